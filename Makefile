@@ -1,0 +1,32 @@
+# Quick start:
+#   make run FILE=/path/to/file   scan a file with the shipped database
+#   make test                     install what is missing, build both builds, run every test
+.PHONY: all deps native windows test test-native test-windows run gui bench fuzz clean
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+NATIVE := build
+WINDOWS := build-win
+
+all: native windows
+
+deps:
+	@scripts/install-deps
+
+native: deps
+	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(NATIVE) -j $(JOBS)
+
+windows: deps
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+	cmake --build $(WINDOWS) -j $(JOBS)
+
+test-native: native
+	cd $(NATIVE) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+test-windows: windows
+	scripts/run-wine-tests $(WINDOWS)
+
+test: test-native test-windows
+
+clean:
+	rm -rf $(NATIVE) $(WINDOWS)

@@ -1,0 +1,16 @@
+// A test seam that makes the N-th file operation of a kind fail, so tests can show
+// that a failed save loses nothing. Disarmed it costs one comparison per operation.
+// Not thread-safe: tests arm it on the thread that runs the operation.
+#pragma once
+
+namespace vantorel {
+
+enum class FaultPoint { Create, Map, Write, Flush, Rename, Allocate };
+
+// Arms the seam: the n-th call (1-based) of CheckFault(point) from now on fails.
+void ArmFault(FaultPoint point, int n);
+void DisarmFaults();
+// Called by the platform layer before each operation; true means "fail this one".
+bool CheckFault(FaultPoint point);
+
+}  // namespace vantorel

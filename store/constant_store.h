@@ -1,0 +1,136 @@
+// The constant database in memory: group names, descriptions (each text held once) and
+// one ValueEntry per distinct 32-bit value with the (group, description) references it
+// was defined under and the hits of the last scan. Groups and descriptions are named by
+// 16-bit indexes that never change; nothing is ever removed. After SortValues (and
+// after Load) entries are in ascending unsigned order, which FindValue relies on.
+// No lock: while a scan runs only the scan may touch the store (ClearAllHits,
+// FindValue, AddHit); everything else runs on one thread. No exception leaves it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/hit_list.h"
+#include "store/value_filter.h"
+#include "ui/message_table.h"
+
+namespace vantorel {
+
+struct GroupRef {
+  std::uint16_t group;
+  std::uint16_t desc;
+  bool operator==(const GroupRef&) const = default;
+};
+
+struct ValueEntry {
+  std::uint32_t value = 0;
+  std::vector<GroupRef> refs;  // in the order they were added; never merged
+  HitList hits;
+  std::uint16_t refCount() const { return static_cast<std::uint16_t>(refs.size()); }
+};
+
+class ConstantStore {
+ public:
+  static constexpr std::size_t kMaxGroups = 65535;
+  static constexpr std::size_t kMaxDescriptions = 65535;
+  static constexpr std::size_t kMaxRefs = 65535;
+
+  ConstantStore() = default;
+  ConstantStore(const ConstantStore&) = delete;
+  ConstantStore& operator=(const ConstantStore&) = delete;
+
+  // --- fields other parts read -------------------------------------------------
+  std::uint16_t groupCount() const { return static_cast<std::uint16_t>(groupNames_.size()); }
+  std::uint16_t descCount() const { return static_cast<std::uint16_t>(descriptions_.size()); }
+  std::uint32_t entryCount() const { return static_cast<std::uint32_t>(entries_.size()); }
+  int maxGroupNameLen() const { return maxGroupNameLen_; }
+  const std::string& groupName(std::size_t g) const { return groupNames_[g]; }
+  const std::vector<std::string>& groupNames() const { return groupNames_; }
+  const std::string& description(std::size_t d) const { return descriptions_[d]; }
+  const std::vector<std::string>& descriptions() const { return descriptions_; }
+  const ValueEntry& entry(std::uint32_t e) const { return entries_[e]; }
+  const std::vector<ValueEntry>& entries() const { return entries_; }
+  // One counter per group once RecomputeTotals has run; empty before.
+  const std::vector<std::uint16_t>& perGroupTotals() const { return perGroupTotals_; }
+
+  // --- building ----------------------------------------------------------------
+  // Appends a group (no duplicate test; callers ask FindGroup first). Returns its
+  // index, or -1 when 65,535 groups exist or memory ran out; the store is then unchanged.
+  int AppendGroup(std::string name);
+  // Index of the first group whose name equals `name` (case-sensitive), or -1.
+  int FindGroup(std::string_view name) const;
+  // 1 if an equal description (case-sensitive) exists, else 0.
+  int HasDescription(std::string_view text) const;
+  // Index of the equal description, appending the text when there is none; -1 when
+  // 65,535 descriptions exist or memory ran out (store unchanged).
+  int FindOrAppendDescription(std::string text);
+  // Adds the reference (group, desc) to the entry of `value`, creating the entry at
+  // the end of the table when the value is new. On exhausted memory, or a value that
+  // already has 65,535 references, reports it (ReportOutOfMemory for memory) and leaves
+  // the store exactly as before. Returns true when the reference was added.
+  bool AddValue(std::uint32_t value, std::uint16_t group, std::uint16_t desc);
+  // Sorts the entries by value, ascending unsigned; each entry moves whole.
+  void SortValues();
+  // Rebuilds the per-group totals and raises maxGroupNameLen to the longest name.
+  void RecomputeTotals();
+
+  // --- lookups -----------------------------------------------------------------
+  // 1 and the entry's index when the value is stored, else 0. Needs sorted entries.
+  int FindValue(std::uint32_t value, std::uint32_t& index) const {
+    if (!filter_.MayContain(value)) return 0;
+    return FindValueSorted(value, index);
+  }
+  // The binary search alone, comparing both ends before each bisection.
+  int FindValueSorted(std::uint32_t value, std::uint32_t& index) const;
+  // The prefilter in front of the search (rebuilt by SortValues and Load).
+  const ValueFilter& filter() const { return filter_; }
+  // The description text of the entry's first reference to the group; empty if none.
+  const std::string& DescriptionFor(std::uint32_t entry, std::uint16_t group) const;
+  // `desc` of the entry's first reference to the group, or -1.
+  int DescriptionIndexFor(std::uint32_t entry, std::uint16_t group) const;
+
+  // --- hits --------------------------------------------------------------------
+  void ClearAllHits();
+  // Pushes the offset at the front of the entry's hit list. False when memory ran out
+  // (the list is unchanged).
+  bool AddHit(std::uint32_t entry, std::uint32_t offset);
+  // Prepends a whole chain of offsets, given in ascending order, to the entry's list,
+  // as if AddHit had been called for each in turn. False when memory ran out part way
+  // (the offsets pushed until then stay).
+  bool AddHits(std::uint32_t entry, const std::uint32_t* offsets, std::size_t count);
+  // 1 if the entry has at least one hit and a reference to the group, else 0.
+  int HasHitInGroup(std::uint16_t group, std::uint32_t entry) const;
+  // The entry's first hit node when `node` is nullptr, else the one after `node`;
+  // nullptr at the end. Offsets come newest (highest) first.
+  const HitNode* NextHit(std::uint32_t entry, const HitNode* node) const;
+  // Total number of hits recorded since the last ClearAllHits.
+  std::uint64_t hitTotal() const { return pool_.size(); }
+
+  // --- database file -----------------------------------------------------------
+  // Fills an empty store from the file: kStatusOk, kStatusCannotLoad (cannot open or
+  // map, or empty) or kStatusDamaged (wrong magic, or offsets, counts, strings or
+  // references that do not fit the file, or a value stored twice). On 1 and 5 the
+  // store stays empty.
+  StatusCode Load(const char* path);
+  // Writes the whole store to `path` through a temporary file beside it that replaces
+  // the old file only when complete: kStatusOk, or kStatusCannotSave with the previous
+  // file untouched. Recomputes the totals in every case.
+  StatusCode Save(const char* path);
+  // The byte image Save writes; empty when the store cannot be laid out in 4 GiB.
+  std::vector<std::uint8_t> SerializedImage() const;
+
+ private:
+  void RebuildFilter();
+
+  std::vector<std::string> groupNames_;
+  std::vector<std::string> descriptions_;
+  std::vector<ValueEntry> entries_;
+  std::vector<std::uint16_t> perGroupTotals_;
+  int maxGroupNameLen_ = 0;
+  ValueFilter filter_;
+  HitPool pool_;
+};
+
+}  // namespace vantorel

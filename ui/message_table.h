@@ -1,0 +1,40 @@
+// The program's 26 user texts and the status codes that index them. The texts are
+// NUL-terminated code page 1251 bytes, read-only, valid for the life of the process.
+#pragma once
+
+namespace vantorel {
+
+// Results of load, save and the definition parser; each is the index of its text.
+using StatusCode = int;
+inline constexpr StatusCode kStatusCannotLoad = 1;   // database cannot be opened or mapped
+inline constexpr StatusCode kStatusCannotSave = 2;   // database cannot be created or written
+inline constexpr StatusCode kStatusDamaged = 5;      // not a database file, or a damaged one
+inline constexpr StatusCode kStatusOk = 6;           // success
+
+// Indexes of the plain texts.
+enum MessageId : int {
+  kMsgErrorCaption = 0,
+  kMsgSaved = 3,
+  kMsgProductName = 4,
+  kMsgNameTaken = 17,
+  kMsgChooseFileFirst = 18,
+  kMsgSelectFileButton = 19,
+  kMsgScanButton = 20,
+  kMsgAddGroupButton = 21,
+  kMsgGroupNameHeader = 22,
+  kMsgPercentHeader = 23,
+  kMsgFileLoadError = 24,
+  kMsgFileTooShort = 25,
+};
+
+class MessageTable {
+ public:
+  static constexpr int kCount = 26;
+  // Text n for 0 <= n < kCount; an empty text for any other n.
+  const char* operator[](int n) const;
+};
+
+// The one table of the process.
+const MessageTable& Messages();
+
+}  // namespace vantorel
