@@ -120,17 +120,30 @@ class ConstantStore {
   StatusCode Save(const char* path);
   // The byte image Save writes; empty when the store cannot be laid out in 4 GiB.
   std::vector<std::uint8_t> SerializedImage() const;
+  // True after a Load that left behind a file the store does not hold whole (1 for a
+  // file that exists, 5, or memory exhausted): the next Save first keeps that file as
+  // PATH.bak (or PATH.bak1 .. PATH.bak9 when taken) instead of overwriting it.
+  bool keepsPreviousFile() const { return keepPreviousFile_; }
+  // Where the last Save put the previous file aside; empty when it did not.
+  const std::string& backupPath() const { return backupPath_; }
 
  private:
-  void RebuildFilter();
+  void RebuildSearch();
+  bool SetAsideDamagedFile(const char* path);
 
   std::vector<std::string> groupNames_;
   std::vector<std::string> descriptions_;
   std::vector<ValueEntry> entries_;
   std::vector<std::uint16_t> perGroupTotals_;
   int maxGroupNameLen_ = 0;
+  // Search side tables: the values alone, contiguous, and the filter in front of them.
+  // Valid from SortValues or Load until the next AddValue that creates an entry.
+  std::vector<std::uint32_t> sortedValues_;
+  bool searchValid_ = false;
   ValueFilter filter_;
   HitPool pool_;
+  bool keepPreviousFile_ = false;
+  std::string backupPath_;
 };
 
 }  // namespace vantorel

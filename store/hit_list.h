@@ -25,8 +25,11 @@ class HitPool {
   // Releases every node at once.
   void Clear();
   std::uint64_t size() const { return used_; }
-  // Most nodes the pool can hold (the 32-bit index space less the terminator).
-  static constexpr std::uint64_t kCapacity = 0xFFFFFFFFull;
+  // Most nodes the pool holds: the 32-bit index space less the terminator, or in a
+  // 32-bit process 768 MiB of nodes, so running out of hits leaves the program the
+  // address space it needs to go on.
+  static constexpr std::uint64_t kCapacity =
+      sizeof(void*) == 4 ? (std::uint64_t{96} << 20) : 0xFFFFFFFFull;
 
  private:
   static constexpr unsigned kShift = 16;

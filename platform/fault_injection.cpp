@@ -1,0 +1,21 @@
+#include "platform/fault_injection.h"
+
+#include <array>
+
+namespace vantorel {
+namespace {
+// Per kind, how many more calls pass before one fails; 0 means disarmed.
+std::array<int, 6> countdown{};
+}  // namespace
+
+void ArmFault(FaultPoint point, int n) { countdown[static_cast<int>(point)] = n; }
+
+void DisarmFaults() { countdown.fill(0); }
+
+bool CheckFault(FaultPoint point) {
+  int& left = countdown[static_cast<int>(point)];
+  if (left == 0) return false;
+  return --left == 0;
+}
+
+}  // namespace vantorel

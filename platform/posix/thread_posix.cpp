@@ -1,0 +1,69 @@
+#include <pthread.h>
+#include <unistd.h>
+
+#include <new>
+
+#include "platform/thread.h"
+
+namespace vantorel {
+namespace {
+
+struct Start {
+  ThreadRoutine routine;
+  void* argument;
+};
+
+void* Trampoline(void* raw) {
+  Start start = *static_cast<Start*>(raw);
+  delete static_cast<Start*>(raw);
+  start.routine(start.argument);
+  return nullptr;
+}
+
+bool Create(pthread_t& id, ThreadRoutine routine, void* argument) {
+  auto* start = new (std::nothrow) Start{routine, argument};
+  if (start == nullptr) return false;
+  if (pthread_create(&id, nullptr, Trampoline, start) != 0) {
+    delete start;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Thread::~Thread() { Join(); }
+
+bool Thread::Start(ThreadRoutine routine, void* argument) {
+  if (handle_ != nullptr) return false;
+  auto* id = new (std::nothrow) pthread_t;
+  if (id == nullptr) return false;
+  if (!Create(*id, routine, argument)) {
+    delete id;
+    return false;
+  }
+  handle_ = id;
+  return true;
+}
+
+void Thread::Join() {
+  if (handle_ == nullptr) return;
+  auto* id = static_cast<pthread_t*>(handle_);
+  pthread_join(*id, nullptr);
+  delete id;
+  handle_ = nullptr;
+}
+
+bool StartDetachedThread(ThreadRoutine routine, void* argument) {
+  pthread_t id;
+  if (!Create(id, routine, argument)) return false;
+  pthread_detach(id);
+  return true;
+}
+
+unsigned ProcessorCount() {
+  const long n = sysconf(_SC_NPROCESSORS_ONLN);
+  return n > 0 ? static_cast<unsigned>(n) : 1u;
+}
+
+}  // namespace vantorel

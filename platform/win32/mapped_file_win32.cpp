@@ -1,0 +1,107 @@
+// Windows form of the mapped file, with the calls and flags of the design: CreateFileA,
+// GetFileSize, CreateFileMappingA and a view of the whole file.
+#include <windows.h>
+
+#include <utility>
+
+#include "platform/fault_injection.h"
+#include "store/mapped_file.h"
+
+namespace vantorel {
+namespace {
+HANDLE AsHandle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+std::intptr_t FromHandle(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
+}  // namespace
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, -1);
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    size_ = other.size_;
+    view_ = std::exchange(other.view_, nullptr);
+    writable_ = other.writable_;
+  }
+  return *this;
+}
+
+void MappedFile::Reset() noexcept {
+  file_ = -1;
+  mapping_ = nullptr;
+  view_ = nullptr;
+}
+
+const std::uint8_t* MappedFile::OpenRead(const char* path) {
+  Close();
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  DWORD high = 0;
+  const DWORD low = GetFileSize(file, &high);
+  // The size is 32-bit: a file of 4 GiB or more is refused rather than mapped in part.
+  if ((low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) || high != 0) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    CloseHandle(file);
+    return nullptr;
+  }
+  file_ = FromHandle(file);
+  mapping_ = mapping;
+  size_ = low;
+  view_ = view;
+  writable_ = false;
+  return static_cast<const std::uint8_t*>(view_);
+}
+
+std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
+  Close();
+  if (size == 0 || CheckFault(FaultPoint::Create)) return nullptr;
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE mapping = CheckFault(FaultPoint::Map)
+                       ? nullptr
+                       : CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, size, nullptr);
+  if (mapping == nullptr) {
+    CloseHandle(file);
+    return nullptr;
+  }
+  void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+  if (view == nullptr) {
+    CloseHandle(mapping);
+    CloseHandle(file);
+    return nullptr;
+  }
+  file_ = FromHandle(file);
+  mapping_ = mapping;
+  size_ = size;
+  view_ = view;
+  writable_ = true;
+  return static_cast<std::uint8_t*>(view_);
+}
+
+bool MappedFile::Flush() {
+  if (view_ == nullptr || !writable_) return false;
+  if (CheckFault(FaultPoint::Flush)) return false;
+  return FlushViewOfFile(view_, 0) != 0 && FlushFileBuffers(AsHandle(file_)) != 0;
+}
+
+void MappedFile::Close() {
+  if (view_ != nullptr) UnmapViewOfFile(view_);
+  if (mapping_ != nullptr) CloseHandle(static_cast<HANDLE>(mapping_));
+  if (file_ != -1) CloseHandle(AsHandle(file_));
+  Reset();
+}
+
+}  // namespace vantorel

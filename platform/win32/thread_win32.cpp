@@ -1,0 +1,60 @@
+#include <windows.h>
+
+#include <new>
+
+#include "platform/thread.h"
+
+namespace vantorel {
+namespace {
+
+struct Start {
+  ThreadRoutine routine;
+  void* argument;
+};
+
+DWORD WINAPI Trampoline(LPVOID raw) {
+  Start start = *static_cast<Start*>(raw);
+  delete static_cast<Start*>(raw);
+  start.routine(start.argument);
+  return 0;
+}
+
+HANDLE Create(ThreadRoutine routine, void* argument) {
+  auto* start = new (std::nothrow) Start{routine, argument};
+  if (start == nullptr) return nullptr;
+  HANDLE thread = CreateThread(nullptr, 0, Trampoline, start, 0, nullptr);
+  if (thread == nullptr) delete start;
+  return thread;
+}
+
+}  // namespace
+
+Thread::~Thread() { Join(); }
+
+bool Thread::Start(ThreadRoutine routine, void* argument) {
+  if (handle_ != nullptr) return false;
+  handle_ = Create(routine, argument);
+  return handle_ != nullptr;
+}
+
+void Thread::Join() {
+  if (handle_ == nullptr) return;
+  WaitForSingleObject(static_cast<HANDLE>(handle_), INFINITE);
+  CloseHandle(static_cast<HANDLE>(handle_));
+  handle_ = nullptr;
+}
+
+bool StartDetachedThread(ThreadRoutine routine, void* argument) {
+  HANDLE thread = Create(routine, argument);
+  if (thread == nullptr) return false;
+  CloseHandle(thread);
+  return true;
+}
+
+unsigned ProcessorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1u;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,201 @@
+#include "store/constant_store.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/alert.h"
+#include "platform/fault_injection.h"
+
+namespace vantorel {
+namespace {
+
+const std::string kEmptyText;
+
+// The search of the design: both ends of the remaining range are compared before it is
+// bisected, so a value outside the table's range costs two comparisons.
+template <typename ValueAt>
+int SearchSorted(std::uint32_t count, std::uint32_t value, std::uint32_t& index, ValueAt at) {
+  if (count == 0) return 0;
+  std::uint32_t lo = 0;
+  std::uint32_t hi = count - 1;
+  for (;;) {
+    const std::uint32_t low = at(lo);
+    if (value == low) return index = lo, 1;
+    if (value < low) return 0;
+    const std::uint32_t high = at(hi);
+    if (value == high) return index = hi, 1;
+    if (value > high) return 0;
+    const std::uint32_t m = lo + (hi - lo) / 2;
+    const std::uint32_t middle = at(m);
+    if (value < middle) {
+      hi = m - 1;
+    } else if (value == middle) {
+      return index = m, 1;
+    } else {
+      lo = m + 1;
+    }
+    if (lo == hi) return 0;
+  }
+}
+
+}  // namespace
+
+int ConstantStore::AppendGroup(std::string name) {
+  if (groupNames_.size() >= kMaxGroups) return -1;
+  try {
+    groupNames_.push_back(std::move(name));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int>(groupNames_.size() - 1);
+}
+
+int ConstantStore::FindGroup(std::string_view name) const {
+  for (std::size_t g = 0; g < groupNames_.size(); ++g) {
+    if (groupNames_[g] == name) return static_cast<int>(g);
+  }
+  return -1;
+}
+
+int ConstantStore::HasDescription(std::string_view text) const {
+  return std::find(descriptions_.begin(), descriptions_.end(), text) != descriptions_.end() ? 1 : 0;
+}
+
+int ConstantStore::FindOrAppendDescription(std::string text) {
+  const auto it = std::find(descriptions_.begin(), descriptions_.end(), text);
+  if (it != descriptions_.end()) return static_cast<int>(it - descriptions_.begin());
+  if (descriptions_.size() >= kMaxDescriptions) return -1;
+  try {
+    descriptions_.push_back(std::move(text));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  return static_cast<int>(descriptions_.size() - 1);
+}
+
+bool ConstantStore::AddValue(std::uint32_t value, std::uint16_t group, std::uint16_t desc) {
+  // The table may be unsorted here (a commit sorts only after its last value), so the
+  // walk is linear.
+  auto it = std::find_if(entries_.begin(), entries_.end(),
+                         [value](const ValueEntry& e) { return e.value == value; });
+  try {
+    if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
+    if (it != entries_.end()) {
+      if (it->refs.size() >= kMaxRefs) return false;
+      it->refs.push_back(GroupRef{group, desc});  // strong guarantee: unchanged on failure
+      return true;
+    }
+    ValueEntry fresh;
+    fresh.value = value;
+    fresh.refs.push_back(GroupRef{group, desc});
+    entries_.push_back(std::move(fresh));
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return false;
+  }
+  searchValid_ = false;
+  filter_.Invalidate();
+  return true;
+}
+
+void ConstantStore::SortValues() {
+  // Entries hold distinct values, so any sort gives the order of the design's quicksort.
+  std::sort(entries_.begin(), entries_.end(),
+            [](const ValueEntry& a, const ValueEntry& b) { return a.value < b.value; });
+  RebuildSearch();
+}
+
+void ConstantStore::RebuildSearch() {
+  try {
+    sortedValues_.resize(entries_.size());
+    for (std::size_t e = 0; e < entries_.size(); ++e) sortedValues_[e] = entries_[e].value;
+    filter_.Build(sortedValues_);
+    searchValid_ = true;
+  } catch (const std::bad_alloc&) {
+    // Without the side tables the search reads the entries themselves.
+    sortedValues_.clear();
+    filter_.Invalidate();
+    searchValid_ = false;
+  }
+}
+
+void ConstantStore::RecomputeTotals() {
+  try {
+    perGroupTotals_.assign(groupNames_.size(), 0);
+  } catch (const std::bad_alloc&) {
+    perGroupTotals_.clear();
+    ReportOutOfMemory();
+    return;
+  }
+  for (const std::string& name : groupNames_) {
+    maxGroupNameLen_ = std::max(maxGroupNameLen_, static_cast<int>(name.size()));
+  }
+  for (const ValueEntry& e : entries_) {
+    for (const GroupRef& r : e.refs) {
+      // A 16-bit total wraps like the counter it is; references to groups that do not
+      // exist are never admitted, but are passed over here all the same.
+      if (r.group < perGroupTotals_.size()) ++perGroupTotals_[r.group];
+    }
+  }
+}
+
+int ConstantStore::FindValueSorted(std::uint32_t value, std::uint32_t& index) const {
+  if (searchValid_) {
+    const std::uint32_t* values = sortedValues_.data();
+    return SearchSorted(entryCount(), value, index, [values](std::uint32_t i) { return values[i]; });
+  }
+  const ValueEntry* entries = entries_.data();
+  return SearchSorted(entryCount(), value, index,
+                      [entries](std::uint32_t i) { return entries[i].value; });
+}
+
+const std::string& ConstantStore::DescriptionFor(std::uint32_t entry, std::uint16_t group) const {
+  const int d = DescriptionIndexFor(entry, group);
+  if (d < 0 || static_cast<std::size_t>(d) >= descriptions_.size()) return kEmptyText;
+  return descriptions_[static_cast<std::size_t>(d)];
+}
+
+int ConstantStore::DescriptionIndexFor(std::uint32_t entry, std::uint16_t group) const {
+  if (entry >= entries_.size()) return -1;
+  for (const GroupRef& r : entries_[entry].refs) {
+    if (r.group == group) return r.desc;
+  }
+  return -1;
+}
+
+void ConstantStore::ClearAllHits() {
+  for (ValueEntry& e : entries_) e.hits = HitList{};
+  pool_.Clear();
+}
+
+bool ConstantStore::AddHit(std::uint32_t entry, std::uint32_t offset) {
+  HitList& list = entries_[entry].hits;
+  const std::uint32_t node = pool_.Allocate(list.head, offset);
+  if (node == kNoNode) return false;
+  list.head = node;
+  ++list.count;
+  return true;
+}
+
+bool ConstantStore::AddHits(std::uint32_t entry, const std::uint32_t* offsets, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!AddHit(entry, offsets[i])) return false;
+  }
+  return true;
+}
+
+int ConstantStore::HasHitInGroup(std::uint16_t group, std::uint32_t entry) const {
+  const ValueEntry& e = entries_[entry];
+  if (e.hits.count == 0) return 0;
+  for (const GroupRef& r : e.refs) {
+    if (r.group == group) return 1;
+  }
+  return 0;
+}
+
+const HitNode* ConstantStore::NextHit(std::uint32_t entry, const HitNode* node) const {
+  const std::uint32_t next = node == nullptr ? entries_[entry].hits.head : node->next;
+  return next == kNoNode ? nullptr : &pool_.At(next);
+}
+
+}  // namespace vantorel

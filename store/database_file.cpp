@@ -1,0 +1,234 @@
+// Load and Save of the constant store. The loader parses the read-only view in place,
+// trusting nothing beyond what it checks: every offset, count and string must lie
+// inside the file and every reference must name an existing group and description,
+// else the file is damaged (5) and the store stays empty. Sections are read into
+// temporaries and moved into the store only when read whole.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/alert.h"
+#include "platform/fault_injection.h"
+#include "platform/file_system.h"
+#include "store/byte_reader.h"
+#include "store/constant_store.h"
+#include "store/database_format.h"
+#include "store/mapped_file.h"
+
+namespace vantorel {
+namespace {
+
+using namespace dbformat;
+
+enum class Parse { Ok, Damaged, OutOfMemory };
+
+Parse ReadStrings(ByteReader& in, std::uint32_t count, std::vector<std::string>& out) {
+  try {
+    if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
+    // Each string takes at least its zero byte, so a count the file cannot hold is
+    // refused before anything is reserved for it.
+    if (count > in.remaining()) return Parse::Damaged;
+    out.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::string_view text = in.CString();
+      if (!in.ok()) return Parse::Damaged;
+      out.emplace_back(text);
+    }
+  } catch (const std::bad_alloc&) {
+    return Parse::OutOfMemory;
+  }
+  return Parse::Ok;
+}
+
+Parse ReadEntries(ByteReader& in, std::uint32_t count, std::size_t groups, std::size_t descs,
+                  std::vector<ValueEntry>& out) {
+  try {
+    if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
+    if (count > in.remaining() / kRecordHeaderSize) return Parse::Damaged;
+    out.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ValueEntry entry;
+      entry.value = in.U32();
+      const std::uint16_t refCount = in.U16();
+      if (!in.ok() || refCount > in.remaining() / kReferenceSize) return Parse::Damaged;
+      entry.refs.reserve(refCount);
+      for (std::uint16_t r = 0; r < refCount; ++r) {
+        GroupRef ref;
+        ref.group = in.U16();
+        ref.desc = in.U16();
+        if (ref.group >= groups || ref.desc >= descs) return Parse::Damaged;
+        entry.refs.push_back(ref);
+      }
+      out.push_back(std::move(entry));
+    }
+  } catch (const std::bad_alloc&) {
+    return Parse::OutOfMemory;
+  }
+  return in.ok() ? Parse::Ok : Parse::Damaged;
+}
+
+// Writes the little-endian number v of `size` bytes at out[at].
+void Put(std::uint8_t* out, std::size_t at, std::uint32_t v, int size) {
+  for (int i = 0; i < size; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+StatusCode ConstantStore::Load(const char* path) {
+  MappedFile file;
+  if (file.OpenRead(path) == nullptr) {
+    // Something is there that we could not read: a later save must not destroy it.
+    keepPreviousFile_ = FileExists(path);
+    return kStatusCannotLoad;
+  }
+  ByteReader in(file.bytes());
+  if (in.U32() != kMagic || !in.ok()) {
+    keepPreviousFile_ = true;
+    return kStatusDamaged;
+  }
+  const std::uint32_t descSectionOffset = in.U32();
+  const std::uint16_t groupCount = in.U16();
+
+  std::vector<std::string> groups;
+  std::vector<std::string> descs;
+  std::vector<ValueEntry> entries;
+  // Sections in file order; `whole` counts those read completely.
+  int whole = 0;
+  Parse result = ReadStrings(in, groupCount, groups);
+  if (result == Parse::Ok) {
+    whole = 1;
+    in.Seek(descSectionOffset);
+    const std::uint32_t valueSectionOffset = in.U32();
+    const std::uint16_t descCount = in.U16();
+    result = in.ok() ? ReadStrings(in, descCount, descs) : Parse::Damaged;
+    if (result == Parse::Ok) {
+      whole = 2;
+      in.Seek(valueSectionOffset);
+      in.U32();  // fileSize: written for readers of the format, never trusted
+      const std::uint32_t entryCount = in.U32();
+      result = in.ok() ? ReadEntries(in, entryCount, groups.size(), descs.size(), entries)
+                       : Parse::Damaged;
+      if (result == Parse::Ok) whole = 3;
+    }
+  }
+  if (result == Parse::Damaged) {
+    keepPreviousFile_ = true;
+    return kStatusDamaged;
+  }
+  if (whole == 3) {
+    // Records written by Save are ascending; others are sorted here. A value in two
+    // records cannot come from Save and would make the search ambiguous: damage.
+    std::sort(entries.begin(), entries.end(),
+              [](const ValueEntry& a, const ValueEntry& b) { return a.value < b.value; });
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+      if (entries[i].value == entries[i - 1].value) {
+        keepPreviousFile_ = true;
+        return kStatusDamaged;
+      }
+    }
+  } else {
+    // Out of memory: the sections read whole stay, the one being read and all later
+    // ones are dropped, and the load still counts as done so no second box follows.
+    ReportOutOfMemory();
+    keepPreviousFile_ = true;
+    if (whole < 1) groups.clear();
+    if (whole < 2) descs.clear();
+    entries.clear();
+  }
+  groupNames_ = std::move(groups);
+  descriptions_ = std::move(descs);
+  entries_ = std::move(entries);
+  pool_.Clear();
+  file.Close();
+  RebuildSearch();
+  RecomputeTotals();
+  return kStatusOk;
+}
+
+std::vector<std::uint8_t> ConstantStore::SerializedImage() const {
+  std::uint64_t descSectionOffset = kGroupNamesOffset;
+  for (const std::string& name : groupNames_) descSectionOffset += name.size() + 1;
+  std::uint64_t valueSectionOffset = descSectionOffset + kDescHeaderSize;
+  for (const std::string& text : descriptions_) valueSectionOffset += text.size() + 1;
+  std::uint64_t fileSize = valueSectionOffset + kValueHeaderSize;
+  for (const ValueEntry& e : entries_) fileSize += kRecordHeaderSize + kReferenceSize * e.refs.size();
+  if (fileSize > 0xFFFFFFFFull) return {};
+
+  std::vector<std::uint8_t> image;
+  try {
+    image.resize(static_cast<std::size_t>(fileSize));
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  std::uint8_t* out = image.data();
+  Put(out, kMagicOffset, kMagic, 4);
+  Put(out, kDescSectionOffsetField, static_cast<std::uint32_t>(descSectionOffset), 4);
+  Put(out, kGroupCountField, groupCount(), 2);
+  std::size_t at = kGroupNamesOffset;
+  for (const std::string& name : groupNames_) {
+    std::memcpy(out + at, name.data(), name.size());
+    at += name.size() + 1;  // the zero byte is already there
+  }
+  Put(out, at, static_cast<std::uint32_t>(valueSectionOffset), 4);
+  Put(out, at + 4, descCount(), 2);
+  at += kDescHeaderSize;
+  for (const std::string& text : descriptions_) {
+    std::memcpy(out + at, text.data(), text.size());
+    at += text.size() + 1;
+  }
+  Put(out, at, static_cast<std::uint32_t>(fileSize), 4);
+  Put(out, at + 4, entryCount(), 4);
+  at += kValueHeaderSize;
+  for (const ValueEntry& e : entries_) {
+    Put(out, at, e.value, 4);
+    Put(out, at + 4, e.refCount(), 2);
+    at += kRecordHeaderSize;
+    for (const GroupRef& r : e.refs) {
+      Put(out, at, r.group, 2);
+      Put(out, at + 2, r.desc, 2);
+      at += kReferenceSize;
+    }
+  }
+  return image;
+}
+
+bool ConstantStore::SetAsideDamagedFile(const char* path) {
+  if (!FileExists(path)) return true;
+  const std::string base = std::string(path) + ".bak";
+  for (int n = 0; n < 10; ++n) {
+    const std::string candidate = n == 0 ? base : base + std::to_string(n);
+    if (RenameFileNoReplace(path, candidate.c_str())) {
+      backupPath_ = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+StatusCode ConstantStore::Save(const char* path) {
+  // The new image goes into a file beside the database and replaces it in one step
+  // only when it is whole on disk, so a failed or interrupted save keeps the old file.
+  StatusCode result = kStatusCannotSave;
+  backupPath_.clear();
+  const std::vector<std::uint8_t> image = SerializedImage();
+  const std::string temporary = std::string(path) + ".tmp";
+  if (!image.empty() && (!keepPreviousFile_ || SetAsideDamagedFile(path))) {
+    MappedFile file;
+    std::uint8_t* view = file.CreateWrite(temporary.c_str(), static_cast<std::uint32_t>(image.size()));
+    if (view != nullptr && !CheckFault(FaultPoint::Write)) {
+      std::memcpy(view, image.data(), image.size());
+      const bool flushed = file.Flush();
+      file.Close();
+      if (flushed && ReplaceFile(temporary.c_str(), path)) {
+        result = kStatusOk;
+        keepPreviousFile_ = false;
+      }
+    }
+    file.Close();
+    if (result != kStatusOk) RemoveFile(temporary.c_str());
+  }
+  RecomputeTotals();
+  return result;
+}
+
+}  // namespace vantorel
