@@ -1,0 +1,129 @@
+#include "scan/section_map.h"
+
+#include <utility>
+
+namespace vantorel {
+namespace {
+
+// Little-endian reads from an untrusted view. Positions are 64-bit so that e_lfanew plus
+// a field offset cannot wrap; any read that would leave the view sets the sticky flag
+// and yields 0, and the caller checks the flag once.
+class ViewReader {
+ public:
+  explicit ViewReader(std::span<const std::uint8_t> view) : view_(view) {}
+
+  std::uint64_t Read(std::uint64_t at, unsigned width) {
+    if (!Fits(at, width)) {
+      failed_ = true;
+      return 0;
+    }
+    std::uint64_t value = 0;
+    for (unsigned i = width; i-- > 0;) value = value << 8 | view_[static_cast<std::size_t>(at) + i];
+    return value;
+  }
+  bool Fits(std::uint64_t at, std::uint64_t size) const {
+    return size <= view_.size() && at <= view_.size() - size;
+  }
+  bool failed() const { return failed_; }
+
+ private:
+  std::span<const std::uint8_t> view_;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+void SectionMap::Clear() {
+  isPeImage = 0;
+  is64 = false;
+  imageBase = 0;
+  sectionCount = 0;
+  sections.clear();
+}
+
+void SectionMap::BuildSectionMap(std::span<const std::uint8_t> view) {
+  using namespace pe_layout;
+  Clear();
+  ViewReader in(view);
+  if (in.Read(0, 2) != kDosMagic) return;
+  const std::uint64_t h = in.Read(kLfanewAt, 4);
+  if (in.failed() || in.Read(h, 2) != kPeSignature) return;
+
+  const auto count = static_cast<std::uint16_t>(in.Read(h + kSectionCountAt, 2));
+  const std::uint64_t optionalSize = in.Read(h + kOptionalSizeAt, 2);
+  const std::uint64_t magic = in.Read(h + kOptionalHeaderAt, 2);
+  // Any magic but PE32+'s is read with the PE32 layout, as images always were here.
+  const bool wide = magic == kMagicPe32Plus;
+  const std::uint64_t base = wide ? in.Read(h + kImageBase64At, 8) : in.Read(h + kImageBase32At, 4);
+  // Without its file header and image base the file cannot be translated: plain data.
+  if (in.failed()) return;
+
+  // The loader finds the table after the optional header, whatever its size; for the
+  // usual PE32 header (224 bytes) that is h + 248.
+  const std::uint64_t table = h + kOptionalHeaderAt + optionalSize;
+  std::vector<SectionRecord> records;
+  records.reserve(count);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t at = table + kSectionHeaderSize * i;
+    if (!in.Fits(at, SectionRecord::kSize)) break;  // a cut table keeps what is whole
+    SectionRecord record;
+    for (std::size_t b = 0; b < SectionRecord::kSize; ++b)
+      record.bytes[b] = view[static_cast<std::size_t>(at) + b];
+    records.push_back(record);
+  }
+
+  isPeImage = 1;
+  is64 = wide;
+  imageBase = base;
+  sections = std::move(records);
+  sectionCount = static_cast<int>(sections.size());
+}
+
+std::uint64_t SectionMap::TranslateOffset(std::uint32_t offset, int& sectionIndex) const {
+  sectionIndex = -1;
+  for (int i = 0; i < sectionCount; ++i) {
+    const SectionRecord& s = sections[static_cast<std::size_t>(i)];
+    const std::uint32_t start = s.pointerToRawData();
+    // The end is taken modulo 2^32 as the section header's own arithmetic would be, so a
+    // range that wraps holds nothing, exactly as in the 32-bit program.
+    const std::uint32_t end = start + s.sizeOfRawData();
+    if (start <= offset && offset < end) {
+      const std::uint32_t within = offset - start;
+      std::uint64_t address;
+      if (is64) {
+        address = imageBase + s.virtualAddress() + within;
+      } else {
+        address = static_cast<std::uint32_t>(static_cast<std::uint32_t>(imageBase) +
+                                             s.virtualAddress() + within);
+      }
+      if (address == 0) return 0;  // 0 means "no section", even when it is a real sum
+      sectionIndex = i;
+      return address;
+    }
+  }
+  return 0;
+}
+
+std::string SectionMap::SectionName(int i) const {
+  if (i < 0 || i >= sectionCount) return {};
+  const auto name = sections[static_cast<std::size_t>(i)].name();
+  std::string text;
+  for (std::uint8_t c : name) {
+    if (c == 0) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+std::string FormatAddress(std::uint64_t address) {
+  // Written by hand: the 64-bit printf length modifiers differ between C runtimes.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    const unsigned digit = static_cast<unsigned>(address >> shift) & 0xF;
+    if (digit != 0 || !text.empty() || shift < 32) text.push_back(kDigits[digit]);
+  }
+  return "." + text;
+}
+
+}  // namespace vantorel
