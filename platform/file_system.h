@@ -9,7 +9,7 @@ namespace vantorel {
 
 // Moves `from` over `to`, replacing it in one step (rename on POSIX, MoveFileExA with
 // MOVEFILE_REPLACE_EXISTING on Windows). False, with both files as they were, on failure.
-bool ReplaceFile(const char* from, const char* to);
+bool MoveFileReplacing(const char* from, const char* to);
 // Renames `from` to `to` only if `to` does not exist yet.
 bool RenameFileNoReplace(const char* from, const char* to);
 bool RemoveFile(const char* path);

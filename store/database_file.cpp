@@ -219,7 +219,7 @@ StatusCode ConstantStore::Save(const char* path) {
       std::memcpy(view, image.data(), image.size());
       const bool flushed = file.Flush();
       file.Close();
-      if (flushed && ReplaceFile(temporary.c_str(), path)) {
+      if (flushed && MoveFileReplacing(temporary.c_str(), path)) {
         result = kStatusOk;
         keepPreviousFile_ = false;
       }

@@ -10,7 +10,7 @@
 
 namespace vantorel {
 
-bool ReplaceFile(const char* from, const char* to) {
+bool MoveFileReplacing(const char* from, const char* to) {
   if (CheckFault(FaultPoint::Rename)) return false;
   return std::rename(from, to) == 0;
 }

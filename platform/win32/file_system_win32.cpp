@@ -5,7 +5,7 @@
 
 namespace vantorel {
 
-bool ReplaceFile(const char* from, const char* to) {
+bool MoveFileReplacing(const char* from, const char* to) {
   if (CheckFault(FaultPoint::Rename)) return false;
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

@@ -1,0 +1,174 @@
+#include "store/constant_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+std::vector<std::uint32_t> Values(const ConstantStore& store) {
+  std::vector<std::uint32_t> out;
+  for (const ValueEntry& e : store.entries()) out.push_back(e.value);
+  return out;
+}
+
+std::vector<std::uint32_t> HitOffsets(const ConstantStore& store, std::uint32_t entry) {
+  std::vector<std::uint32_t> out;
+  for (const HitNode* n = store.NextHit(entry, nullptr); n != nullptr; n = store.NextHit(entry, n)) {
+    out.push_back(n->item);
+  }
+  return out;
+}
+
+ConstantStore& Fill(ConstantStore& store, const std::vector<std::uint32_t>& values) {
+  const int g = store.AppendGroup("G");
+  const int d = store.FindOrAppendDescription("d");
+  for (std::uint32_t v : values) store.AddValue(v, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d));
+  store.SortValues();
+  return store;
+}
+
+TEST(ConstantStore, EmptyStoreFindsNothingAndSortAndClearAreHarmless) {
+  ConstantStore store;
+  store.SortValues();
+  store.ClearAllHits();
+  std::uint32_t index = 77;
+  EXPECT_EQ(store.FindValue(0, index), 0);
+  EXPECT_EQ(store.FindValueSorted(0, index), 0);
+  EXPECT_EQ(index, 77u);
+}
+
+TEST(ConstantStore, FindsEveryStoredValueAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> values;
+  };
+  const Case cases[] = {
+      {"one entry", {42}},
+      {"two entries", {7, 3}},
+      {"unsigned extremes", {0x80000000u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0, 1}},
+      {"many", {}},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.values.empty()) {
+      std::mt19937 rng(5);
+      while (c.values.size() < 3000) c.values.push_back(rng());
+      std::sort(c.values.begin(), c.values.end());
+      c.values.erase(std::unique(c.values.begin(), c.values.end()), c.values.end());
+      std::shuffle(c.values.begin(), c.values.end(), rng);
+    }
+    ConstantStore store;
+    Fill(store, c.values);
+    std::vector<std::uint32_t> sorted = c.values;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Values(store), sorted);  // unsigned order: 0x80000000 after 0x7FFFFFFF
+    for (std::uint32_t v : c.values) {
+      std::uint32_t index = 0;
+      ASSERT_EQ(store.FindValue(v, index), 1) << v;
+      EXPECT_EQ(store.entry(index).value, v);
+    }
+    // Neighbours of stored values, and values outside the range, are not found.
+    for (std::uint32_t v : c.values) {
+      for (std::uint32_t probe : {v - 1, v + 1}) {
+        if (std::binary_search(sorted.begin(), sorted.end(), probe)) continue;
+        std::uint32_t index = 0;
+        EXPECT_EQ(store.FindValue(probe, index), 0) << probe;
+      }
+    }
+  }
+}
+
+TEST(ConstantStore, NewValueGoesLastUntilSorted) {
+  ConstantStore store;
+  Fill(store, {10, 20, 30});
+  store.AddValue(15, 0, 0);
+  EXPECT_EQ(Values(store), (std::vector<std::uint32_t>{10, 20, 30, 15}));
+  // Before sorting the search only reads the table it has (its ends still answer).
+  std::uint32_t index = 0;
+  EXPECT_EQ(store.FindValue(10, index), 1);
+  store.SortValues();
+  EXPECT_EQ(Values(store), (std::vector<std::uint32_t>{10, 15, 20, 30}));
+  ASSERT_EQ(store.FindValue(15, index), 1);
+  EXPECT_EQ(index, 1u);
+}
+
+TEST(ConstantStore, ReferencesAreNeverMergedAndTotalsCountThem) {
+  ConstantStore store;
+  const auto a = static_cast<std::uint16_t>(store.AppendGroup("A"));
+  const auto b = static_cast<std::uint16_t>(store.AppendGroup("B"));
+  const auto empty = static_cast<std::uint16_t>(store.AppendGroup("Empty"));
+  const auto d0 = static_cast<std::uint16_t>(store.FindOrAppendDescription("first"));
+  const auto d1 = static_cast<std::uint16_t>(store.FindOrAppendDescription("second"));
+  store.AddValue(5, a, d0);
+  store.AddValue(5, a, d0);  // same value, group and description: a second reference
+  store.AddValue(5, b, d1);  // existing value, other group: a reference, no new entry
+  store.AddValue(9, a, d1);
+  store.AddValue(9, a, d0);
+  store.SortValues();
+  store.RecomputeTotals();
+  ASSERT_EQ(store.entryCount(), 2u);
+  EXPECT_EQ(store.entry(0).refs,
+            (std::vector<GroupRef>{{a, d0}, {a, d0}, {b, d1}}));
+  EXPECT_EQ(store.perGroupTotals(), (std::vector<std::uint16_t>{4, 1, 0}));
+  (void)empty;
+  // The first reference to a group decides its description.
+  EXPECT_EQ(store.DescriptionFor(1, a), "second");
+  EXPECT_EQ(store.DescriptionIndexFor(1, a), d1);
+  EXPECT_EQ(store.DescriptionFor(0, b), "second");
+  EXPECT_EQ(store.DescriptionIndexFor(0, 2), -1);
+  EXPECT_EQ(store.DescriptionFor(0, 2), "");
+}
+
+TEST(ConstantStore, NamesAndDescriptionsAreCaseSensitiveAndHeldOnce) {
+  ConstantStore store;
+  EXPECT_EQ(store.AppendGroup("md5"), 0);
+  EXPECT_EQ(store.AppendGroup("MD5"), 1);
+  EXPECT_EQ(store.FindGroup("MD5"), 1);
+  EXPECT_EQ(store.FindGroup("Md5"), -1);
+  EXPECT_EQ(store.FindOrAppendDescription("init"), 0);
+  EXPECT_EQ(store.HasDescription("Init"), 0);
+  EXPECT_EQ(store.HasDescription("init"), 1);
+  EXPECT_EQ(store.FindOrAppendDescription("init"), 0);
+  EXPECT_EQ(store.descCount(), 1);
+  store.RecomputeTotals();
+  EXPECT_EQ(store.maxGroupNameLen(), 3);
+}
+
+TEST(ConstantStore, HitsComeNewestFirstAndMoveWithTheirEntry) {
+  ConstantStore store;
+  Fill(store, {300, 100});
+  store.AddHit(1, 0);  // entry 1 holds 300
+  store.AddHit(1, 5);
+  store.AddHit(1, 9);
+  EXPECT_EQ(HitOffsets(store, 1), (std::vector<std::uint32_t>{9, 5, 0}));
+  EXPECT_EQ(store.entry(1).hits.count, 3u);
+  EXPECT_EQ(store.HasHitInGroup(0, 1), 1);
+  EXPECT_EQ(store.HasHitInGroup(0, 0), 0);  // carries the group but has no hits
+  EXPECT_EQ(store.HasHitInGroup(1, 1), 0);  // has hits but not that group
+  // A value added and sorted in front keeps every entry's own hits.
+  store.AddValue(50, 0, 0);
+  store.SortValues();
+  EXPECT_EQ(store.entry(2).value, 300u);
+  EXPECT_EQ(HitOffsets(store, 2), (std::vector<std::uint32_t>{9, 5, 0}));
+  store.ClearAllHits();
+  EXPECT_TRUE(HitOffsets(store, 2).empty());
+  EXPECT_EQ(store.entry(2).hits.count, 0u);
+}
+
+TEST(ConstantStore, LimitsOfTheSixteenBitIndexes) {
+  ConstantStore store;
+  for (std::size_t i = 0; i < ConstantStore::kMaxGroups; ++i) ASSERT_GE(store.AppendGroup("g"), 0);
+  EXPECT_EQ(store.AppendGroup("one too many"), -1);
+  EXPECT_EQ(store.groupCount(), 65535);
+  store.FindOrAppendDescription("d");
+  for (std::size_t i = 0; i < ConstantStore::kMaxRefs; ++i) ASSERT_TRUE(store.AddValue(1, 0, 0));
+  EXPECT_FALSE(store.AddValue(1, 0, 0));
+  EXPECT_EQ(store.entry(0).refCount(), 65535);
+}
+
+}  // namespace
+}  // namespace vantorel
