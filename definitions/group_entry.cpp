@@ -1,0 +1,104 @@
+#include "definitions/group_entry.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "definitions/definition_parser.h"
+#include "platform/alert.h"
+
+namespace vantorel {
+namespace {
+
+// Descriptions the definition would add: distinct, and not in the store yet.
+std::size_t CountNewDescriptions(const ConstantStore& store, const ParsedDefinition& parsed) {
+  std::vector<std::string_view> fresh;
+  for (const DefinitionBlock& block : parsed.blocks) {
+    if (store.HasDescription(block.description)) continue;
+    bool seen = false;
+    for (std::string_view f : fresh) seen = seen || f == block.description;
+    if (!seen) fresh.push_back(block.description);
+  }
+  return fresh.size();
+}
+
+// Adds every block to group g; the store is known to have room for the descriptions.
+void AddBlocks(ConstantStore& store, std::uint16_t g, ParsedDefinition& parsed,
+               CommitOutcome& outcome) {
+  for (DefinitionBlock& block : parsed.blocks) {
+    const int d = store.FindOrAppendDescription(std::move(block.description));
+    if (d < 0) {
+      outcome.valuesNotAdded += static_cast<std::uint32_t>(block.numbers.size());
+      continue;
+    }
+    for (std::uint32_t number : block.numbers) {
+      if (!store.AddValue(number, g, static_cast<std::uint16_t>(d))) ++outcome.valuesNotAdded;
+    }
+  }
+}
+
+}  // namespace
+
+// The design reads the accepted copy a second time while it calls the store. Reading
+// it into a ParsedDefinition first gives the same calls in the same order, and lets
+// the store's limits be checked before anything is appended, so a refused group never
+// leaves half of itself behind.
+CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
+                               const char* databasePath, bool scanRunning) noexcept {
+  CommitOutcome outcome;
+  ParsedDefinition parsed;
+  try {
+    parsed = ParseDefinition(text);
+  } catch (...) {
+    ReportOutOfMemory();
+    outcome.storeRefused = true;
+    return outcome;
+  }
+  outcome.parseCode = parsed.code;
+  outcome.caretOffset = parsed.errorOffset;
+  if (parsed.code != kStatusOk) return outcome;
+
+  // A scan reads the entries without a lock, so even the name lookup waits for it.
+  if (scanRunning) {
+    outcome.refusedBecauseScanning = true;
+    return outcome;
+  }
+  if (store.FindGroup(parsed.name) != -1) {
+    outcome.nameTaken = true;
+    return outcome;
+  }
+  try {
+    if (store.groupCount() >= ConstantStore::kMaxGroups ||
+        store.descCount() + CountNewDescriptions(store, parsed) > ConstantStore::kMaxDescriptions) {
+      outcome.storeRefused = true;
+      return outcome;
+    }
+  } catch (...) {
+    ReportOutOfMemory();
+    outcome.storeRefused = true;
+    return outcome;
+  }
+  const int g = store.AppendGroup(std::move(parsed.name));
+  if (g < 0) {
+    outcome.storeRefused = true;
+    return outcome;
+  }
+  outcome.groupAdded = true;
+  outcome.groupIndex = g;
+  AddBlocks(store, static_cast<std::uint16_t>(g), parsed, outcome);
+  store.SortValues();
+  outcome.saveStatus = store.Save(databasePath);
+  return outcome;
+}
+
+CommitBox BoxFor(const CommitOutcome& outcome) {
+  if (outcome.nameTaken) return {kMsgNameTaken, kMsgErrorCaption, true};
+  if (outcome.storeRefused) return {kStatusCannotSave, kMsgErrorCaption, true};
+  if (outcome.groupAdded) {
+    if (outcome.saveStatus == kStatusOk) return {kMsgSaved, kMsgProductName, false};
+    return {outcome.saveStatus, kMsgErrorCaption, true};
+  }
+  return {};
+}
+
+}  // namespace vantorel

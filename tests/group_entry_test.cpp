@@ -1,0 +1,230 @@
+#include "definitions/group_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "definitions/definition_parser.h"
+#include "platform/alert.h"
+#include "platform/fault_injection.h"
+#include "tests/test_support.h"
+
+namespace vantorel {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempDir;
+
+// Group names, descriptions and entries (values with their references, in order).
+void ExpectSameContents(const ConstantStore& a, const ConstantStore& b) {
+  EXPECT_EQ(a.groupNames(), b.groupNames());
+  EXPECT_EQ(a.descriptions(), b.descriptions());
+  ASSERT_EQ(a.entryCount(), b.entryCount());
+  for (std::uint32_t e = 0; e < a.entryCount(); ++e) {
+    SCOPED_TRACE(e);
+    EXPECT_EQ(a.entry(e).value, b.entry(e).value);
+    EXPECT_EQ(a.entry(e).refs, b.entry(e).refs);
+  }
+}
+
+std::vector<std::uint32_t> Values(const ConstantStore& store) {
+  std::vector<std::uint32_t> values;
+  for (const ValueEntry& e : store.entries()) values.push_back(e.value);
+  return values;
+}
+
+class GroupEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { previousReporter_ = SetOutOfMemoryReporter([] { ++outOfMemoryReports; }); }
+  void TearDown() override {
+    DisarmFaults();
+    SetOutOfMemoryReporter(previousReporter_);
+    outOfMemoryReports = 0;
+  }
+
+  // A store holding group "Old" (description initialization: 0x30, 0x10).
+  void SeedStore() {
+    const CommitOutcome seeded = CommitDefinition(store_, "name=\"Old\" init={30 10}", path_.c_str());
+    ASSERT_TRUE(seeded.groupAdded);
+    ASSERT_EQ(seeded.saveStatus, kStatusOk);
+  }
+
+  static inline int outOfMemoryReports = 0;
+  TempDir dir_;
+  std::string path_ = dir_.Path("vantorel.mvt");
+  ConstantStore store_;
+  OutOfMemoryReporter previousReporter_ = nullptr;
+};
+
+TEST_F(GroupEntryTest, NewGroupIsAddedSortedInAndSaved) {
+  SeedStore();
+  const CommitOutcome outcome = CommitDefinition(
+      store_, "// lead\r\nname=\"New\" \"d\"={FFFFFFFF 20} init={5}", path_.c_str());
+  EXPECT_EQ(outcome.parseCode, kStatusOk);
+  EXPECT_EQ(outcome.caretOffset, 0u);
+  EXPECT_TRUE(outcome.groupAdded);
+  EXPECT_FALSE(outcome.nameTaken || outcome.storeRefused || outcome.refusedBecauseScanning);
+  EXPECT_EQ(outcome.groupIndex, 1);
+  EXPECT_EQ(outcome.saveStatus, kStatusOk);
+  EXPECT_EQ(outcome.valuesNotAdded, 0u);
+
+  EXPECT_EQ(store_.groupNames(), (std::vector<std::string>{"Old", "New"}));
+  EXPECT_EQ(store_.descriptions(), (std::vector<std::string>{"initialization", "d"}));
+  EXPECT_EQ(Values(store_), (std::vector<std::uint32_t>{5, 0x10, 0x20, 0x30, 0xFFFFFFFF}));
+  EXPECT_EQ(store_.entry(0).refs, (std::vector<GroupRef>{{1, 0}}));
+  EXPECT_EQ(store_.entry(4).refs, (std::vector<GroupRef>{{1, 1}}));
+  std::uint32_t index = 0;
+  EXPECT_EQ(store_.FindValue(0x20, index), 1);
+  EXPECT_EQ(index, 2u);
+
+  ConstantStore reloaded;
+  ASSERT_EQ(reloaded.Load(path_.c_str()), kStatusOk);
+  ExpectSameContents(reloaded, store_);
+}
+
+TEST_F(GroupEntryTest, TakenNameChangesNothing) {
+  SeedStore();
+  const std::vector<std::uint8_t> imageBefore = store_.SerializedImage();
+  const testing::Bytes fileBefore = ReadFileBytes(path_);
+  const CommitOutcome outcome = CommitDefinition(store_, "name=\"Old\" \"x\"={99}", path_.c_str());
+  EXPECT_EQ(outcome.parseCode, kStatusOk);
+  EXPECT_TRUE(outcome.nameTaken);
+  EXPECT_FALSE(outcome.groupAdded);
+  EXPECT_EQ(outcome.groupIndex, -1);
+  EXPECT_EQ(store_.SerializedImage(), imageBefore);
+  EXPECT_EQ(ReadFileBytes(path_), fileBefore);
+
+  // Letter case makes another name.
+  EXPECT_TRUE(CommitDefinition(store_, "name=\"OLD\" \"x\"={99}", path_.c_str()).groupAdded);
+}
+
+TEST_F(GroupEntryTest, DescriptionsAreSharedAndNumbersNeverMerged) {
+  SeedStore();
+  const CommitOutcome outcome = CommitDefinition(
+      store_, "name=\"G\" \"initialization\"={7 7} \"d\"={8} \"d\"={7} calc={10} INIT={8}",
+      path_.c_str());
+  ASSERT_TRUE(outcome.groupAdded);
+  // The stored "initialization" is reused, "d" is stored once for its two blocks.
+  EXPECT_EQ(store_.descriptions(), (std::vector<std::string>{"initialization", "d", "calculation"}));
+  std::uint32_t index = 0;
+  ASSERT_EQ(store_.FindValue(7, index), 1);
+  EXPECT_EQ(store_.entry(index).refs, (std::vector<GroupRef>{{1, 0}, {1, 0}, {1, 1}}));
+  ASSERT_EQ(store_.FindValue(8, index), 1);
+  EXPECT_EQ(store_.entry(index).refs, (std::vector<GroupRef>{{1, 1}, {1, 0}}));
+  // A value shared with another group gains a reference, not an entry.
+  ASSERT_EQ(store_.FindValue(0x10, index), 1);
+  EXPECT_EQ(store_.entry(index).refs, (std::vector<GroupRef>{{0, 0}, {1, 2}}));
+  EXPECT_EQ(store_.perGroupTotals()[1], 6);
+}
+
+TEST_F(GroupEntryTest, FailedSaveKeepsTheGroupInMemory) {
+  const std::string unwritable = dir_.Path("missing") + "/vantorel.mvt";
+  const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" init={1}", unwritable.c_str());
+  EXPECT_TRUE(outcome.groupAdded);
+  EXPECT_EQ(outcome.saveStatus, kStatusCannotSave);
+  EXPECT_EQ(store_.FindGroup("G"), 0);
+  EXPECT_EQ(Values(store_), (std::vector<std::uint32_t>{1}));
+
+  // A later successful save writes the whole store, the earlier group included.
+  const CommitOutcome next = CommitDefinition(store_, "name=\"H\" init={2}", path_.c_str());
+  ASSERT_EQ(next.saveStatus, kStatusOk);
+  ConstantStore reloaded;
+  ASSERT_EQ(reloaded.Load(path_.c_str()), kStatusOk);
+  ExpectSameContents(reloaded, store_);
+}
+
+TEST_F(GroupEntryTest, InvalidTextOrRunningScanLeavesTheStoreAlone) {
+  SeedStore();
+  const std::vector<std::uint8_t> imageBefore = store_.SerializedImage();
+  struct Case {
+    const char* name;
+    std::string text;
+    bool scanning;
+    StatusCode code;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {"empty editor", "", false, kStatusNoNameIdentifier, 0},
+      {"error on a later line", "name=\"N\"\r\ninit={1}\r\ncalc={2 x}", false, kStatusBadNumber, 28},
+      {"marker byte", "name=\"N\x01\" init={1}", false, kStatusNoQuote, 7},
+      {"valid text while scanning", "name=\"N\" init={1}", true, kStatusOk, 0},
+      {"invalid text while scanning", "name=\"N\" init={}", true, kStatusNoNumber, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommitOutcome outcome = CommitDefinition(store_, c.text, path_.c_str(), c.scanning);
+    EXPECT_EQ(outcome.parseCode, c.code);
+    EXPECT_EQ(outcome.caretOffset, c.caret);
+    EXPECT_EQ(outcome.refusedBecauseScanning, c.scanning && c.code == kStatusOk);
+    EXPECT_FALSE(outcome.groupAdded || outcome.nameTaken || outcome.storeRefused);
+    EXPECT_EQ(store_.SerializedImage(), imageBefore);
+  }
+}
+
+TEST_F(GroupEntryTest, RefusedNumberLeavesTheRestOfTheGroup) {
+  // The second number's allocation fails: the store reports it and the commit goes on.
+  ArmFault(FaultPoint::Allocate, 2);
+  const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" init={1 2 3}", path_.c_str());
+  DisarmFaults();
+  EXPECT_TRUE(outcome.groupAdded);
+  EXPECT_EQ(outcome.valuesNotAdded, 1u);
+  EXPECT_EQ(outOfMemoryReports, 1);
+  EXPECT_EQ(Values(store_), (std::vector<std::uint32_t>{1, 3}));
+  EXPECT_EQ(outcome.saveStatus, kStatusOk);
+}
+
+TEST_F(GroupEntryTest, FullStoreRefusesTheGroupWhole) {
+  for (std::size_t g = 0; g < ConstantStore::kMaxGroups; ++g) {
+    ASSERT_EQ(store_.AppendGroup("g" + std::to_string(g)), static_cast<int>(g));
+  }
+  const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" \"new\"={1}", path_.c_str());
+  EXPECT_EQ(outcome.parseCode, kStatusOk);
+  EXPECT_TRUE(outcome.storeRefused);
+  EXPECT_FALSE(outcome.groupAdded);
+  EXPECT_EQ(store_.groupCount(), ConstantStore::kMaxGroups);
+  EXPECT_EQ(store_.descCount(), 0);
+  EXPECT_EQ(store_.entryCount(), 0u);
+}
+
+TEST(CommitBoxTest, EachOutcomeGetsItsBox) {
+  struct Case {
+    const char* name;
+    CommitOutcome outcome;
+    int text;
+    int caption;
+    bool error;
+  };
+  CommitOutcome parseError;
+  parseError.parseCode = kStatusBadNumber;
+  CommitOutcome taken;
+  taken.nameTaken = true;
+  CommitOutcome saved;
+  saved.groupAdded = true;
+  saved.saveStatus = kStatusOk;
+  CommitOutcome notSaved;
+  notSaved.groupAdded = true;
+  notSaved.saveStatus = kStatusCannotSave;
+  CommitOutcome refused;
+  refused.storeRefused = true;
+  CommitOutcome scanning;
+  scanning.refusedBecauseScanning = true;
+  const Case cases[] = {
+      {"parse error: status field only", parseError, -1, -1, false},
+      {"name taken", taken, kMsgNameTaken, kMsgErrorCaption, true},
+      {"saved", saved, kMsgSaved, kMsgProductName, false},
+      {"not saved", notSaved, kStatusCannotSave, kMsgErrorCaption, true},
+      {"store refused", refused, kStatusCannotSave, kMsgErrorCaption, true},
+      {"scan running: the caller words it", scanning, -1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommitBox box = BoxFor(c.outcome);
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.caption, c.caption);
+    EXPECT_EQ(box.error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel
