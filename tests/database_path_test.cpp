@@ -1,0 +1,26 @@
+#include "store/database_path.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+TEST(DatabasePath, ReplacesTheFileNamesExtension) {
+  struct Case {
+    const char* module;
+    const char* database;
+  } cases[] = {
+      {"D:\\Tools\\scan.exe", "D:\\Tools\\scan.mvt"},
+      {"D:\\a.b\\tool.exe", "D:\\a.b\\tool.mvt"},
+      {"D:\\a.b\\tool", "D:\\a.b\\tool.mvt"},  // no dot in the name: never cut the folder
+      {"C:\\x\\tool.", "C:\\x\\tool.mvt"},
+      {"/usr/bin/vantorel", "/usr/bin/vantorel.mvt"},
+      {"/opt/v.2/vantorel.bin.exe", "/opt/v.2/vantorel.bin.mvt"},
+      {"vantorel", "vantorel.mvt"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DatabasePathFor(c.module), c.database) << c.module;
+}
+
+}  // namespace
+}  // namespace vantorel
