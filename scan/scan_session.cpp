@@ -1,0 +1,80 @@
+#include "scan/scan_session.h"
+
+#include <utility>
+
+#include "ui/message_table.h"
+
+namespace vantorel {
+namespace {
+
+// Passes the engine's notices on but holds its Finished back, so that the worker can
+// record the outcome before the front end learns that the scan is over: once Finished
+// has been delivered the worker writes nothing more.
+class HoldFinished final : public ScanNotices {
+ public:
+  explicit HoldFinished(ScanNotices& inner) : inner_(inner) {}
+  void ProgressStep() override { inner_.ProgressStep(); }
+  void FullPosition() override { inner_.FullPosition(); }
+  void Finished() override {}
+
+ private:
+  ScanNotices& inner_;
+};
+
+}  // namespace
+
+ScanSession::~ScanSession() { worker_.Join(); }
+
+int ScanSession::Begin(const char* path) {
+  if (scanning_) return kScanBusy;
+  if (path == nullptr || path[0] == '\0') return kMsgChooseFileFirst;
+  // Mapped into a local first, so that a refused file leaves the session as it was.
+  MappedFile file;
+  if (file.OpenRead(path) == nullptr) return kMsgFileLoadError;
+  if (file.size() < 4) {
+    file.Close();
+    return kMsgFileTooShort;
+  }
+  scanFile_ = std::move(file);
+  scanning_ = true;
+  outcome_ = ScanOutcome::Complete;
+  sectionMap_.BuildSectionMap(scanFile_.bytes());
+  return kScanReady;
+}
+
+ScanOutcome ScanSession::Run(ConstantStore& store, ScanNotices& notices) {
+  // Without a mapped file the engine would still clear the store's hits; leave them.
+  if (!scanning_ || worker_.Running()) return outcome_;
+  outcome_ = ScanWorker(scanFile_.bytes(), store, notices);
+  return outcome_;
+}
+
+bool ScanSession::StartWorker(ConstantStore& store, ScanNotices& notices) {
+  if (!scanning_ || worker_.Running()) return false;
+  workerStore_ = &store;
+  workerNotices_ = &notices;
+  if (!worker_.Start(&ScanSession::WorkerMain, this)) {
+    // No message exists for this; the caller reports it as it likes. Back to idle.
+    Finish();
+    return false;
+  }
+  return true;
+}
+
+void ScanSession::WorkerMain(void* raw) {
+  ScanSession& session = *static_cast<ScanSession*>(raw);
+  ScanNotices& notices = *session.workerNotices_;
+  HoldFinished relay(notices);
+  session.outcome_ = ScanWorker(session.scanFile_.bytes(), *session.workerStore_, relay);
+  notices.Finished();
+}
+
+void ScanSession::Finish() {
+  worker_.Join();
+  scanFile_.Close();
+  scanning_ = false;
+  workerStore_ = nullptr;
+  workerNotices_ = nullptr;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,81 @@
+// One scan from its start to its end, around the engine: checks and maps the file
+// read-only, rebuilds the section map, runs ScanWorker on the calling thread or on a
+// worker thread, and closes the mapping when the scan has finished. The session owns the
+// mapping and the section map; the store and the notices stay the caller's. Every method
+// runs on the owner's thread; only the worker reads the view while a scan runs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/thread.h"
+#include "scan/scan_engine.h"
+#include "scan/section_map.h"
+#include "store/constant_store.h"
+#include "store/mapped_file.h"
+
+namespace vantorel {
+
+// Begin's results besides the message indexes 18, 24 and 25 (MessageId).
+inline constexpr int kScanReady = 0;
+inline constexpr int kScanBusy = -1;  // a scan is still running; nothing was done
+
+class ScanSession {
+ public:
+  ScanSession() = default;
+  // Waits for a worker that is still running (it must not be blocked on this thread),
+  // then closes the mapping.
+  ~ScanSession();
+  ScanSession(const ScanSession&) = delete;
+  ScanSession& operator=(const ScanSession&) = delete;
+
+  // Starts a scan of `path` (NUL-terminated, code page 1251 on Windows): on kScanReady
+  // the file is mapped read-only, `scanning()` is true and the section map describes the
+  // file. Otherwise the index of the message to show and nothing has changed (the
+  // section map, the previous scan's results, and no file is left open):
+  //   kMsgChooseFileFirst (18)  `path` is null or empty;
+  //   kMsgFileLoadError (24)    the file cannot be opened or mapped, is empty, or is
+  //                             4 GiB or more;
+  //   kMsgFileTooShort (25)     it has 1 to 3 bytes (it was closed again);
+  //   kScanBusy                 the previous scan has not been finished.
+  int Begin(const char* path);
+
+  // Runs the engine over the mapped file on the calling thread and returns its outcome;
+  // the notices arrive on this thread, Finished last. Needs a Begin that returned
+  // kScanReady; the store must be sorted. Does not end the scan: call Finish after it.
+  ScanOutcome Run(ConstantStore& store, ScanNotices& notices);
+
+  // Runs the engine on a new thread. `store` and `notices` must stay valid, and the
+  // store unchanged, until Finished has been delivered; the notices arrive on the
+  // worker, and Finished is its last act. outcome() may be read once Finished has come.
+  // False when the thread cannot be started: the session is then idle again (the file
+  // is closed, scanning() is false) and the store was not touched.
+  bool StartWorker(ConstantStore& store, ScanNotices& notices);
+
+  // The end of a scan: waits for the worker's return (immediate once Finished has been
+  // delivered), unmaps the file and clears scanning(). The section map and the store's
+  // hits stay for the result views. Harmless when no scan runs.
+  void Finish();
+
+  bool scanning() const { return scanning_; }
+  // The mapped bytes while a scan runs; empty once it has finished.
+  std::span<const std::uint8_t> view() const { return scanFile_.bytes(); }
+  // Size of the file of the last scan that started; kept after Finish.
+  std::uint32_t size() const { return scanFile_.size(); }
+  const SectionMap& sectionMap() const { return sectionMap_; }
+  // How the last run of the engine ended.
+  ScanOutcome outcome() const { return outcome_; }
+
+ private:
+  static void WorkerMain(void* session);
+
+  MappedFile scanFile_;
+  SectionMap sectionMap_;
+  bool scanning_ = false;
+  ScanOutcome outcome_ = ScanOutcome::Complete;
+  ConstantStore* workerStore_ = nullptr;
+  ScanNotices* workerNotices_ = nullptr;
+  Thread worker_;
+};
+
+}  // namespace vantorel

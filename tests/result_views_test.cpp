@@ -1,0 +1,272 @@
+#include "scan/result_views.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "tests/pe_builder.h"
+
+namespace vantorel {
+namespace {
+
+struct Definition {
+  const char* group;
+  std::uint32_t value;
+  const char* description;
+};
+
+// A sorted store with totals, built from (group, value, description) lines in order.
+void Fill(ConstantStore& store, const std::vector<Definition>& lines) {
+  for (const Definition& line : lines) {
+    int g = store.FindGroup(line.group);
+    if (g < 0) g = store.AppendGroup(line.group);
+    const int d = store.FindOrAppendDescription(line.description);
+    ASSERT_TRUE(store.AddValue(line.value, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d)));
+  }
+  store.SortValues();
+  store.RecomputeTotals();
+}
+
+// Records hits the way a scan does: offsets in ascending order, each pushed at the front.
+void Hit(ConstantStore& store, std::uint32_t value, std::vector<std::uint32_t> offsets) {
+  std::uint32_t e = 0;
+  ASSERT_EQ(store.FindValue(value, e), 1);
+  for (std::uint32_t offset : offsets) ASSERT_TRUE(store.AddHit(e, offset));
+}
+
+std::uint16_t GroupOf(const ConstantStore& store, const char* name) {
+  const int g = store.FindGroup(name);
+  EXPECT_GE(g, 0) << name;
+  return static_cast<std::uint16_t>(g);
+}
+
+std::string Utf8(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
+
+TEST(ResultViewsTest, PercentagesAreTruncatedFromDoubleArithmetic) {
+  struct Case {
+    std::uint32_t found, total;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 3, "33.33%"},   {2, 3, "66.66%"},     {1, 2, "50.00%"},       {3, 3, "100.00%"},
+      {1, 95, "1.05%"},   {3, 125, "2.39%"},    {1, 7, "14.28%"},       {0, 7, "0.00%"},
+      {0, 0, "0.00%"},    {4, 0, "0.00%"},      {1, 65535, "0.00%"},    {65534, 65535, "99.99%"},
+      {1, 250, "0.40%"},  {7, 20, "35.00%"},    {1, 100000, "0.00%"},   {29, 10000, "0.28%"},
+      {57, 10000, "0.56%"}, {1, 1, "100.00%"},   {0xFFFFFFFFu, 1, "429496729500.00%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.found) + " of " + std::to_string(c.total));
+    EXPECT_EQ(FormatPercent(c.found, c.total), c.text);
+  }
+  EXPECT_EQ(FormatPercentNumber(1, 3), "33.33");
+}
+
+// The digits are those of IEEE double arithmetic; where the compiler evaluates doubles
+// as doubles (not in the x87's wider registers) the plain formula is the oracle.
+std::string PercentByDoubles(std::uint32_t found, std::uint32_t total) {
+  if (total == 0) return "0.00";
+  const double x = static_cast<double>(std::uint64_t{found} * 100) / static_cast<double>(total);
+  const auto whole = static_cast<std::uint64_t>(x);
+  const auto hundredths = static_cast<unsigned>((x - static_cast<double>(whole)) * 100.0);
+  char text[40];
+  std::snprintf(text, sizeof text, "%llu.%02u", static_cast<unsigned long long>(whole), hundredths);
+  return text;
+}
+
+TEST(ResultViewsTest, PercentagesMatchPlainDoubleArithmetic) {
+  if (FLT_EVAL_METHOD != 0) GTEST_SKIP() << "doubles are evaluated in wider registers here";
+  for (std::uint32_t total = 1; total <= 400; ++total) {
+    for (std::uint32_t found = 0; found <= total; ++found) {
+      ASSERT_EQ(FormatPercentNumber(found, total), PercentByDoubles(found, total))
+          << found << " of " << total;
+    }
+  }
+  std::mt19937 random(1251);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint32_t total = random() % 70000 + 1;
+    const std::uint32_t found = random() % (total + 1);
+    ASSERT_EQ(FormatPercentNumber(found, total), PercentByDoubles(found, total))
+        << found << " of " << total;
+    const std::uint32_t any = random();
+    const std::uint32_t big = random() | 1;
+    ASSERT_EQ(FormatPercentNumber(any, big), PercentByDoubles(any, big)) << any << " of " << big;
+  }
+}
+
+TEST(ResultViewsTest, ColumnsCarryTheirHeadersAndWidths) {
+  struct Expected {
+    const char* header;
+    int width;
+  };
+  auto check = [](const std::vector<ColumnSpec>& columns, const std::vector<Expected>& expected) {
+    ASSERT_EQ(columns.size(), expected.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(Utf8(columns[i].header), expected[i].header);
+      EXPECT_EQ(columns[i].width, expected[i].width);
+    }
+  };
+  check(SummaryColumns(), {{"Название группы", 370}, {"%", 60}});
+  check(DetailColumns(false), {{"Offset", 75}, {"Значение", 80}, {"Описание", 120}});
+  check(DetailColumns(true), {{"Offset", 75}, {"RVA", 85}, {"Секция", 80}, {"Значение", 80},
+                              {"Описание", 120}});
+}
+
+TEST(ResultViewsTest, SummaryCountsDistinctValuesFoundAgainstReferences) {
+  ConstantStore store;
+  Fill(store, {{"SHA1", 0x67452301, "h0"},
+               {"SHA1", 0xEFCDAB89, "h1"},
+               {"SHA1", 0x98BADCFE, "h2"},
+               {"md5", 0xD76AA478, "T1"},
+               {"md5", 0xD76AA478, "T1 again"},  // one value, two references
+               {"md5", 0x67452301, "A"},         // shared with SHA1
+               {"none found", 0x11111111, "x"}});
+  store.AppendGroup("no values");
+  store.RecomputeTotals();
+  Hit(store, 0xD76AA478, {0x10, 0x40});  // two hits of one value count once
+  Hit(store, 0x67452301, {0x20});
+
+  struct Expected {
+    const char* name;
+    std::uint32_t found, total;
+    const char* percent;
+  };
+  const Expected expected[] = {{"SHA1", 1, 3, "33.33%"},
+                               {"md5", 2, 3, "66.66%"},
+                               {"none found", 0, 1, "0.00%"},
+                               {"no values", 0, 0, "0.00%"}};
+  const std::vector<SummaryRow> rows = SummaryRows(store);
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(rows[i].group, i);
+    EXPECT_EQ(rows[i].name, expected[i].name);
+    EXPECT_EQ(rows[i].found, expected[i].found);
+    EXPECT_EQ(rows[i].total, expected[i].total);
+    EXPECT_EQ(rows[i].percent, expected[i].percent);
+  }
+}
+
+TEST(ResultViewsTest, SummaryOfAStoreWithoutTotalsCountsReferences) {
+  ConstantStore store;
+  const int g = store.AppendGroup("G");
+  const int d = store.FindOrAppendDescription("d");
+  store.AddValue(5, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d));
+  store.AddValue(6, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d));
+  store.SortValues();
+  Hit(store, 6, {0});
+  const std::vector<SummaryRow> rows = SummaryRows(store);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].total, 2u);
+  EXPECT_EQ(rows[0].percent, "50.00%");
+}
+
+TEST(ResultViewsTest, EmptyStoreHasNoSummaryRows) {
+  ConstantStore store;
+  EXPECT_TRUE(SummaryRows(store).empty());
+  EXPECT_TRUE(DetailRows(store, 0, SectionMap{}).empty());
+}
+
+TEST(ResultViewsTest, SummarySortsByNameIgnoringCaseFirst) {
+  ConstantStore store;
+  // "Адлер" in code page 1251.
+  const std::string cyrillic = "\xC0\xE4\xEB\xE5\xF0";
+  Fill(store, {{"SHA1", 1, "d"}, {"sha256", 2, "d"}, {cyrillic.c_str(), 3, "d"}, {"md5", 4, "d"},
+               {"CRC32", 5, "d"}, {"Md5", 6, "d"}});
+  std::vector<SummaryRow> rows = SummaryRows(store);
+  SortRowsLikeList(rows);
+  std::vector<std::string> names;
+  for (const SummaryRow& row : rows) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"CRC32", "md5", "Md5", "SHA1", "sha256", cyrillic}));
+}
+
+TEST(ResultViewsTest, DetailOfAPlainFileListsEveryHitByOffset) {
+  ConstantStore store;
+  Fill(store, {{"md5", 0xD76AA478, "T1"},
+               {"md5", 0xD76AA478, "T1 again"},
+               {"md5", 0x242070DB, "T3"},
+               {"other", 0x242070DB, "elsewhere"},
+               {"other", 0x55555555, "not md5"}});
+  Hit(store, 0xD76AA478, {0x09, 0x30});
+  Hit(store, 0x242070DB, {0x0A, 0x100});
+  Hit(store, 0x55555555, {0x01});
+  const SectionMap plain;
+
+  std::vector<DetailRow> rows = DetailRows(store, GroupOf(store, "md5"), plain);
+  // As the list receives them: ascending value, each value's hits highest first.
+  std::vector<std::uint32_t> offsets;
+  for (const DetailRow& row : rows) offsets.push_back(row.offset);
+  EXPECT_EQ(offsets, (std::vector<std::uint32_t>{0x100, 0x0A, 0x30, 0x09}));
+
+  SortRowsLikeList(rows);
+  struct Expected {
+    std::vector<std::string> cells;
+    std::uint32_t value;
+  };
+  const Expected expected[] = {
+      {{"00000009", "D76AA478", "T1"}, 0xD76AA478},
+      {{"0000000A", "242070DB", "T3"}, 0x242070DB},
+      {{"00000030", "D76AA478", "T1"}, 0xD76AA478},
+      {{"00000100", "242070DB", "T3"}, 0x242070DB},
+  };
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].Cells(false), expected[i].cells);
+    EXPECT_EQ(rows[i].value, expected[i].value);
+    EXPECT_EQ(rows[i].address, 0u);
+    EXPECT_EQ(rows[i].section, -1);
+  }
+}
+
+TEST(ResultViewsTest, DetailOfAPeImageAddsAddressAndSection) {
+  testing::PeImage image;
+  image.sections = {{".text", 0x1000, 0x200, 0x200}, {"ABCDEFGH", 0x5000, 0x100, 0x400}};
+  image.fileSize = 0x600;
+  SectionMap map;
+  const std::vector<std::uint8_t> bytes = testing::BuildPeImage(image);
+  map.BuildSectionMap(bytes);
+
+  ConstantStore store;
+  Fill(store, {{"G", 0xCAFEBABE, "magic"}});
+  Hit(store, 0xCAFEBABE, {0x40, 0x210, 0x4FC, 0x500});
+  std::vector<DetailRow> rows = DetailRows(store, 0, map);
+  SortRowsLikeList(rows);
+  const std::vector<std::vector<std::string>> expected = {
+      {"00000040", "", "", "CAFEBABE", "magic"},  // in the headers
+      {"00000210", ".00401010", ".text", "CAFEBABE", "magic"},
+      {"000004FC", ".004050FC", "ABCDEFGH", "CAFEBABE", "magic"},
+      {"00000500", "", "", "CAFEBABE", "magic"},  // after the last section
+  };
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i].Cells(true), expected[i]);
+  }
+  EXPECT_EQ(rows[1].address, 0x00401010u);
+  EXPECT_EQ(rows[1].section, 0);
+  EXPECT_EQ(rows[0].section, -1);
+}
+
+TEST(ResultViewsTest, DetailOfAGroupWithoutHitsOrThatDoesNotExistIsEmpty) {
+  ConstantStore store;
+  Fill(store, {{"hit", 1, "d"}, {"quiet", 2, "d"}});
+  Hit(store, 1, {0});
+  EXPECT_EQ(DetailRows(store, 0, SectionMap{}).size(), 1u);
+  EXPECT_TRUE(DetailRows(store, 1, SectionMap{}).empty());
+  EXPECT_TRUE(DetailRows(store, 2, SectionMap{}).empty());
+}
+
+TEST(ResultViewsTest, HexTextsHaveEightUpperCaseDigits) {
+  EXPECT_EQ(FormatHex8(0), "00000000");
+  EXPECT_EQ(FormatHex8(0xABCDEF), "00ABCDEF");
+  EXPECT_EQ(FormatHex8(0xFFFFFFFF), "FFFFFFFF");
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,237 @@
+#include "scan/scan_session.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "tests/pe_builder.h"
+#include "tests/test_support.h"
+
+namespace vantorel {
+namespace {
+
+using testing::Bytes;
+
+constexpr std::uint32_t kMarker = 0x04030201;  // the bytes 01 02 03 04
+
+class RecordingNotices : public ScanNotices {
+ public:
+  void ProgressStep() override { Note('s'); }
+  void FullPosition() override { Note('F'); }
+  void Finished() override {
+    Note('D');
+    finishedOn = std::this_thread::get_id();
+    done = true;
+  }
+  std::string Log() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+  }
+  std::atomic<bool> done{false};
+  std::thread::id finishedOn;
+
+ private:
+  void Note(char c) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    log_ += c;
+  }
+  std::mutex mutex_;
+  std::string log_;
+};
+
+void FillStore(ConstantStore& store) {
+  store.AppendGroup("G");
+  store.FindOrAppendDescription("marker");
+  store.AddValue(kMarker, 0, 0);
+  store.SortValues();
+  store.RecomputeTotals();
+}
+
+std::vector<std::uint32_t> MarkerHits(const ConstantStore& store) {
+  std::uint32_t e = 0;
+  std::vector<std::uint32_t> out;
+  if (!store.FindValue(kMarker, e)) return out;
+  for (const HitNode* n = store.NextHit(e, nullptr); n; n = store.NextHit(e, n)) out.push_back(n->item);
+  return out;
+}
+
+Bytes WithMarkerAt(Bytes bytes, std::size_t at) {
+  testing::Put32(bytes, at, kMarker);
+  return bytes;
+}
+
+// A PE32 image with one section whose raw data holds the marker.
+Bytes PeWithMarker() {
+  testing::PeImage image;
+  image.sections = {{".text", 0x1000, 0x200, 0x200}};
+  return WithMarkerAt(testing::BuildPeImage(image), 0x210);
+}
+
+bool WaitFor(const std::atomic<bool>& flag) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!flag) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class ScanSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override { FillStore(store); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    const std::string path = dir.Path(name);
+    testing::WriteFileBytes(path, bytes);
+    return path;
+  }
+  testing::TempDir dir;
+  ConstantStore store;
+  ScanSession session;
+};
+
+TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
+  const std::string path = Write("four", WithMarkerAt({}, 0));
+  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  EXPECT_TRUE(session.scanning());
+  EXPECT_EQ(session.size(), 4u);
+  EXPECT_EQ(session.view().size(), 4u);
+  EXPECT_EQ(session.sectionMap().isPeImage, 0);
+
+  RecordingNotices notices;
+  EXPECT_EQ(session.Run(store, notices), ScanOutcome::Complete);
+  EXPECT_EQ(notices.Log(), "FD");
+  EXPECT_EQ(notices.finishedOn, std::this_thread::get_id());
+  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));
+
+  session.Finish();
+  EXPECT_FALSE(session.scanning());
+  EXPECT_TRUE(session.view().empty());
+  EXPECT_EQ(session.size(), 4u);
+  // Closed for real: Windows refuses to delete a file that is still mapped.
+  EXPECT_TRUE(RemoveFile(path.c_str()));
+  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));
+}
+
+TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
+  const std::string path = Write("hundred", WithMarkerAt(Bytes(100, 0xEE), 96));
+  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  RecordingNotices notices;
+  ASSERT_TRUE(session.StartWorker(store, notices));
+  ASSERT_TRUE(WaitFor(notices.done));
+  session.Finish();
+  EXPECT_EQ(notices.Log(), "sssssssssFD");
+  EXPECT_NE(notices.finishedOn, std::this_thread::get_id());
+  EXPECT_EQ(session.outcome(), ScanOutcome::Complete);
+  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{96}));
+  EXPECT_FALSE(session.scanning());
+  EXPECT_TRUE(RemoveFile(path.c_str()));
+}
+
+TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
+  const std::string pe = Write("image.exe", PeWithMarker());
+  ASSERT_EQ(session.Begin(pe.c_str()), kScanReady);
+  RecordingNotices notices;
+  session.Run(store, notices);
+  session.Finish();
+  ASSERT_EQ(session.sectionMap().isPeImage, 1);
+  ASSERT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0x210}));
+
+  std::filesystem::create_directory(dir.Path("folder"));
+  struct Case {
+    const char* name;
+    const char* path;
+    int expected;
+    bool isFile;
+  };
+  const std::string missing = dir.Path("missing");
+  const std::string empty = Write("empty", {});
+  const std::string folder = dir.Path("folder");
+  const std::string one = Write("one", {0x01});
+  const std::string three = Write("three", {0x01, 0x02, 0x03});
+  const Case cases[] = {
+      {"null path", nullptr, kMsgChooseFileFirst, false},
+      {"empty path", "", kMsgChooseFileFirst, false},
+      {"no such file", missing.c_str(), kMsgFileLoadError, false},
+      {"empty file cannot be mapped", empty.c_str(), kMsgFileLoadError, true},
+      {"a directory", folder.c_str(), kMsgFileLoadError, false},
+      {"one byte", one.c_str(), kMsgFileTooShort, true},
+      {"three bytes", three.c_str(), kMsgFileTooShort, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(session.Begin(c.path), c.expected);
+    EXPECT_FALSE(session.scanning());
+    EXPECT_TRUE(session.view().empty());
+    EXPECT_EQ(session.sectionMap().isPeImage, 1);
+    EXPECT_EQ(session.sectionMap().sectionCount, 1);
+    EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0x210}));
+    // Nothing was left open (Windows would refuse the removal otherwise).
+    if (c.isFile) {
+      EXPECT_TRUE(RemoveFile(c.path));
+    }
+  }
+}
+
+TEST_F(ScanSessionTest, FilesOfFourGibibytesAreRefused) {
+  const std::string path = dir.Path("huge");
+  testing::WriteFileBytes(path, {});
+  std::error_code error;
+  std::filesystem::resize_file(path, 0x100000000ull, error);
+  if (error) GTEST_SKIP() << "cannot make a sparse 4 GiB file here: " << error.message();
+  EXPECT_EQ(session.Begin(path.c_str()), kMsgFileLoadError);
+  EXPECT_FALSE(session.scanning());
+}
+
+TEST_F(ScanSessionTest, BeginDuringAScanIsRefusedUntilFinish) {
+  const std::string first = Write("first", Bytes(8, 0xAA));
+  const std::string second = Write("second", PeWithMarker());
+  ASSERT_EQ(session.Begin(first.c_str()), kScanReady);
+  EXPECT_EQ(session.Begin(second.c_str()), kScanBusy);
+  EXPECT_EQ(session.size(), 8u);
+  EXPECT_EQ(session.sectionMap().isPeImage, 0);
+  session.Finish();
+  EXPECT_EQ(session.Begin(second.c_str()), kScanReady);
+  EXPECT_EQ(session.sectionMap().isPeImage, 1);
+}
+
+TEST_F(ScanSessionTest, RunWithoutABegunScanLeavesTheHits) {
+  const std::string path = Write("marker", WithMarkerAt(Bytes(16, 0), 4));
+  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  RecordingNotices first;
+  session.Run(store, first);
+  session.Finish();
+  RecordingNotices second;
+  session.Run(store, second);
+  EXPECT_FALSE(session.StartWorker(store, second));
+  EXPECT_EQ(second.Log(), "");
+  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{4}));
+}
+
+TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
+  const std::string pe = Write("image.exe", PeWithMarker());
+  const std::string plain = Write("plain.bin", Bytes(0x400, 0x4D));
+  struct Step {
+    const std::string* path;
+    int isPeImage;
+  };
+  for (const Step& step : {Step{&pe, 1}, Step{&plain, 0}, Step{&pe, 1}, Step{&plain, 0}}) {
+    SCOPED_TRACE(*step.path);
+    ASSERT_EQ(session.Begin(step.path->c_str()), kScanReady);
+    RecordingNotices notices;
+    session.Run(store, notices);
+    session.Finish();
+    EXPECT_EQ(session.sectionMap().isPeImage, step.isPeImage);
+    EXPECT_EQ(session.sectionMap().sectionCount, step.isPeImage);
+    EXPECT_EQ(MarkerHits(store).size(), static_cast<std::size_t>(step.isPeImage));
+  }
+}
+
+}  // namespace
+}  // namespace vantorel
