@@ -1,0 +1,72 @@
+#include "definitions/group_listing.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+constexpr char kCrLf[] = "\r\n";
+constexpr std::size_t kValueWidth = 11;  // "0x", eight digits, a blank
+constexpr int kValuesPerLine = 4;
+
+void AppendValue(std::string& text, std::uint32_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char buffer[kValueWidth] = {'0', 'x'};
+  for (int i = 0; i < 8; ++i) buffer[2 + i] = kDigits[(value >> (28 - 4 * i)) & 0xF];
+  buffer[10] = ' ';
+  text.append(buffer, kValueWidth);
+}
+
+}  // namespace
+
+// The design pushes each entry index onto a list per description and walks the lists
+// from their heads; sorting (description ascending, entry index descending) gives the
+// same order without a list per description.
+std::string RenderGroupText(const ConstantStore& store, std::uint16_t group) {
+  if (group >= store.groupCount()) return {};
+
+  std::vector<std::pair<std::uint16_t, std::uint32_t>> listed;  // (desc, entry)
+  for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
+    const int d = store.DescriptionIndexFor(e, group);
+    if (d >= 0) listed.emplace_back(static_cast<std::uint16_t>(d), e);
+  }
+  std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second > b.second;
+  });
+
+  const std::string& name = store.groupName(group);
+  std::size_t size = name.size() + 11;
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    if (i == 0 || listed[i].first != listed[i - 1].first) {
+      size += store.description(listed[i].first).size() + 13;
+    }
+    size += kValueWidth + 2;  // a line end per value is an upper bound
+  }
+  std::string text;
+  text.reserve(size);
+
+  text += "name=\"";
+  text += name;
+  text += "\"\r\n\r\n";
+  for (std::size_t i = 0; i < listed.size();) {
+    const std::uint16_t d = listed[i].first;
+    text += '"';
+    text += store.description(d);
+    text += "\"={\r\n";
+    int onLine = 0;
+    for (; i < listed.size() && listed[i].first == d; ++i) {
+      AppendValue(text, store.entry(listed[i].second).value);
+      if (++onLine == kValuesPerLine) {
+        text += kCrLf;
+        onLine = 0;
+      }
+    }
+    if (onLine != 0) text += kCrLf;
+    text += "}\r\n\r\n";
+  }
+  return text;
+}
+
+}  // namespace vantorel
