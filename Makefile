@@ -16,8 +16,10 @@ native: deps
 	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
 
-windows: deps
-	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+# The Windows build takes the shipped database from the native build (same format).
+windows: native
+	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DVANTOREL_HOST_DATABASE=$(CURDIR)/$(NATIVE)/bin/vantorel.mvt >/dev/null
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 test-native: native
@@ -27,6 +29,11 @@ test-windows: windows
 	scripts/run-wine-tests $(WINDOWS)
 
 test: test-native test-windows
+
+# The main job: scan FILE with the shipped database.
+run: native
+	@test -n "$(FILE)" || { echo "usage: make run FILE=path/to/file" >&2; exit 2; }
+	$(NATIVE)/bin/vantorel scan "$(FILE)"
 
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)

@@ -1,0 +1,25 @@
+// The command line's arguments, parsed once in main and read by the commands.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantorel::cli {
+
+struct Options {
+  std::string command;          // scan, check, add, show, groups; or help, version
+  std::string database;         // --db PATH; empty: the one beside the executable
+  bool json = false;            // --json
+  bool hits = false;            // --hits
+  bool all = false;             // --all
+  std::string group;            // --group NAME (as given)
+  unsigned jobs = 0;            // -j N; 0: one per processor
+  std::vector<std::string> operands;
+};
+
+// Fills `options` from argv. False with a message in `error` on wrong usage.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace vantorel::cli
