@@ -1,7 +1,8 @@
 #include "scan/result_views.h"
 
 #include <algorithm>
-#include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/text_order.h"
@@ -14,61 +15,6 @@ namespace {
 constexpr const char kSectionHeader[] = "\xD1\xE5\xEA\xF6\xE8\xFF";
 constexpr const char kValueHeader[] = "\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5";
 constexpr const char kDescriptionHeader[] = "\xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5";
-
-// A positive binary number mantissa × 2^exponent with a 53-bit mantissa: an IEEE double.
-struct Binary {
-  std::uint64_t mantissa;
-  int exponent;
-};
-
-constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
-
-// Rounds mantissa + (guard, sticky) to nearest, ties to even, keeping 53 bits.
-Binary RoundNearestEven(Binary x, bool guard, bool sticky) {
-  if (guard && (sticky || (x.mantissa & 1) != 0)) ++x.mantissa;
-  if (x.mantissa == kHidden << 1) {
-    x.mantissa >>= 1;
-    ++x.exponent;
-  }
-  return x;
-}
-
-// The double nearest to n / d (n > 0, n < 2^53, d > 0), by long division.
-Binary DivideToDouble(std::uint64_t n, std::uint64_t d) {
-  Binary x{n / d, 0};
-  std::uint64_t remainder = n % d;  // below d < 2^33, so doubling it cannot overflow
-  while (x.mantissa < kHidden) {
-    remainder <<= 1;
-    const bool bit = remainder >= d;
-    if (bit) remainder -= d;
-    x.mantissa = x.mantissa << 1 | (bit ? 1 : 0);
-    --x.exponent;
-  }
-  remainder <<= 1;
-  const bool guard = remainder >= d;
-  if (guard) remainder -= d;
-  return RoundNearestEven(x, guard, remainder != 0);
-}
-
-// The double nearest to the integer p (p < 2^64), as mantissa × 2^exponent.
-Binary IntegerToDouble(std::uint64_t p) {
-  const int bits = std::bit_width(p);
-  if (bits <= 53) return {p, 0};
-  const int shift = bits - 53;
-  const bool guard = (p >> (shift - 1) & 1) != 0;
-  const bool sticky = (p & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
-  return RoundNearestEven({p >> shift, shift}, guard, sticky);
-}
-
-// mantissa × 2^exponent truncated toward zero, and what lies below the point.
-std::uint64_t IntegerPart(Binary x) {
-  if (x.exponent >= 0) return x.mantissa << x.exponent;
-  return -x.exponent >= 64 ? 0 : x.mantissa >> -x.exponent;
-}
-std::uint64_t FractionBits(Binary x) {
-  if (x.exponent >= 0) return 0;
-  return -x.exponent >= 64 ? x.mantissa : x.mantissa & ((std::uint64_t{1} << -x.exponent) - 1);
-}
 
 template <typename Row, typename Key>
 void SortByFirstColumn(std::vector<Row>& rows, Key key) {
@@ -94,20 +40,15 @@ std::vector<ColumnSpec> DetailColumns(bool pe) {
   return columns;
 }
 
-// The percentage is defined by double arithmetic: x = found*100 / total, its integer
-// part, then (x - integer part) * 100, each step rounded to double and truncated. The
-// 32-bit Windows build evaluates doubles in the x87's wider registers, which would give
-// other digits whenever the exact quotient has at most two decimals (3 of 125 is 2.4,
-// which as a double is just below), so the steps are carried out on integers exactly as
-// IEEE double arithmetic rounds them.
+// The digits are defined by double arithmetic, each step rounded to double: the x87's
+// wider registers would round 3 of 125 up to 2.40%, so x86 builds use SSE2.
+static_assert(FLT_EVAL_METHOD == 0, "percentages need plain double arithmetic (-mfpmath=sse on x86)");
+
 std::string FormatPercentNumber(std::uint32_t found, std::uint32_t total) {
-  if (total == 0 || found == 0) return "0.00";
-  const Binary x = DivideToDouble(std::uint64_t{found} * 100, total);
-  const std::uint64_t whole = IntegerPart(x);
-  // x - whole is exact in double; times 100 it needs rounding again.
-  Binary scaled = IntegerToDouble(FractionBits(x) * 100);
-  scaled.exponent += x.exponent;
-  const std::uint64_t hundredths = IntegerPart(scaled);
+  if (total == 0) return "0.00";
+  const double x = static_cast<double>(std::uint64_t{found} * 100) / static_cast<double>(total);
+  const double whole = std::trunc(x);
+  const auto hundredths = static_cast<unsigned>(std::trunc((x - whole) * 100.0));
   std::string text = std::to_string(static_cast<unsigned long long>(whole)) + ".";
   text.push_back(static_cast<char>('0' + hundredths / 10));
   text.push_back(static_cast<char>('0' + hundredths % 10));
