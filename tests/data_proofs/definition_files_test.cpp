@@ -1,0 +1,124 @@
+// Every definition file in data/ is what the generators produce for its group, keeps
+// to the definition language, and ships no value that ordinary files hold by chance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <unordered_set>
+
+#include "tests/data_proofs/definition_file_reader.h"
+#include "tests/test_support.h"
+#include "tools/constant_generators/common_values.h"
+#include "tools/constant_generators/definition_writer.h"
+#include "tools/constant_generators/group_catalog.h"
+
+namespace vantorel::data_proofs {
+namespace {
+
+using generators::ConstantCatalog;
+using generators::Ship;
+
+TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
+  for (const auto& group : ConstantCatalog()) {
+    SCOPED_TRACE(group.fileStem);
+    const std::string text = ReadWholeFile(DefinitionPath(group.fileStem));
+    ASSERT_FALSE(text.empty()) << "missing or empty data/" << group.fileStem << ".def";
+    const DefinitionFile file = ReadDefinitionText(text);
+    ASSERT_EQ(file.error, "");
+    const auto shipped = Ship(group).group;
+    EXPECT_EQ(file.name, shipped.name);
+    ASSERT_EQ(file.blocks.size(), shipped.blocks.size());
+    for (std::size_t b = 0; b < shipped.blocks.size(); ++b) {
+      SCOPED_TRACE(shipped.blocks[b].description);
+      EXPECT_EQ(file.blocks[b].description, shipped.blocks[b].description);
+      EXPECT_EQ(file.blocks[b].values, shipped.blocks[b].values);
+    }
+  }
+}
+
+TEST(DefinitionFiles, EveryFileInDataBelongsToAGeneratedGroup) {
+  std::set<std::string> stems;
+  for (const auto& group : ConstantCatalog()) {
+    EXPECT_TRUE(stems.insert(group.fileStem).second) << "two groups write " << group.fileStem;
+  }
+  const std::filesystem::path data(testing::SourcePath("data"));
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().extension() != ".def") continue;
+    EXPECT_TRUE(stems.count(entry.path().stem().string()))
+        << entry.path().filename().string() << " has no generator";
+  }
+}
+
+TEST(DefinitionFiles, ShipOnlyTellingValuesEachOnce) {
+  std::set<std::string> names;
+  for (const auto& group : ConstantCatalog()) {
+    SCOPED_TRACE(group.fileStem);
+    const std::string text = ReadWholeFile(DefinitionPath(group.fileStem));
+    const DefinitionFile file = ReadDefinitionText(text);
+    ASSERT_EQ(file.error, "");
+    EXPECT_TRUE(names.insert(file.name).second) << "group name used twice: " << file.name;
+    // A group total counts each listed pair, so a repeat would keep it below 100%.
+    std::unordered_set<std::uint32_t> seen;
+    for (const auto& block : file.blocks) {
+      for (std::uint32_t value : block.values) {
+        EXPECT_FALSE(generators::IsTriviallyCommon(value)) << std::hex << value;
+        EXPECT_TRUE(seen.insert(value).second) << "listed twice: " << std::hex << value;
+      }
+    }
+    EXPECT_FALSE(seen.empty());
+    EXPECT_NE(text.find("// Left out of every group:"), std::string::npos);
+  }
+}
+
+TEST(DefinitionFiles, TextsConvertToCodePage1251Unchanged) {
+  // Printable ASCII only: the same bytes in UTF-8 and in code page 1251, and no byte
+  // 0x01 (the parser's string marker) or stray control byte.
+  for (const auto& group : ConstantCatalog()) {
+    SCOPED_TRACE(group.fileStem);
+    for (unsigned char c : ReadWholeFile(DefinitionPath(group.fileStem))) {
+      EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};
+    }
+  }
+}
+
+TEST(DefinitionFiles, ReaderRejectsWhatTheLanguageRefuses) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no name", "\"d\" = { 0x12345678 }\n"},
+      {"no block", "name=\"G\"\n// nothing else\n"},
+      {"nine digits", "name=\"G\"\n\"d\" = { 0x123456789 }\n"},
+      {"empty list", "name=\"G\"\n\"d\" = { }\n"},
+      {"open string", "name=\"G\"\n\"d = { 0x12345678 }\n"},
+      {"comment runs to CR, swallowing the list", "name=\"G\" \"d\" = // {\r 0x1 }\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(ReadDefinitionText(c.text).error, "");
+  }
+  const DefinitionFile ok =
+      ReadDefinitionText("// c\nname=\"A\"\"B\"\ninit = { 0x1 0x00000002 } \"x\" = { 0xABCDEF01 }\n");
+  ASSERT_EQ(ok.error, "");
+  EXPECT_EQ(ok.name, "A\"B");
+  ASSERT_EQ(ok.blocks.size(), 2u);
+  EXPECT_EQ(ok.blocks[0].description, "initialization");
+  EXPECT_EQ(ok.blocks[0].values, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(ok.blocks[1].values, (std::vector<std::uint32_t>{0xABCDEF01u}));
+}
+
+TEST(CommonValues, TellApartChanceValuesFromConstants) {
+  for (std::uint32_t v : {0x0u, 0xFFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0x80000000u, 0x00010000u,
+                          0x7FFFFFFFu, 0x0000FFFFu, 0xFFFF0000u, 0x00FF00FFu, 0xFF0000FFu,
+                          0x20202020u, 0xCCCCCCCCu}) {
+    EXPECT_TRUE(generators::IsTriviallyCommon(v)) << std::hex << v;
+  }
+  for (std::uint32_t v : {0x101u, 0xFFFFFEFFu, 0x67452301u, 0x9E3779B9u, 0x80000001u,
+                          0x0000FF01u, 0x01000100u, 0xEDB88320u}) {
+    EXPECT_FALSE(generators::IsTriviallyCommon(v)) << std::hex << v;
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs

@@ -1,0 +1,158 @@
+// Each hash group's values, run through our implementation of the hash, give the
+// digests its standard publishes; a single wrong value changes every digest.
+#include <gtest/gtest.h>
+
+#include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/hash_implementations.h"
+
+namespace vantorel::data_proofs {
+namespace {
+
+struct Vector {
+  const char* message;
+  const char* digest;
+};
+
+const char kTwoBlocks[] = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+
+template <typename Hash>
+void ExpectDigests(Hash hash, std::initializer_list<Vector> vectors) {
+  for (const auto& v : vectors) {
+    SCOPED_TRACE(v.message);
+    EXPECT_EQ(HexOf(hash(TextBytes(v.message))), v.digest);
+  }
+}
+
+TEST(HashProofs, Md4) {
+  const auto& init = BlockValues("md4", 0, 4);
+  const auto round2 = BlockValues("md4", 1, 1)[0];
+  const auto round3 = BlockValues("md4", 2, 1)[0];
+  ExpectDigests([&](const Bytes& m) { return Md4(init, round2, round3, m); },
+                {{"", "31d6cfe0d16ae931b73c59d7e0c089c0"},
+                 {"abc", "a448017aaf21d8525fc10ae87aa6729d"},
+                 {"message digest", "d9130a8164549fe818874806e1c7014b"}});
+}
+
+TEST(HashProofs, Md5) {
+  const auto& init = BlockValues("md5", 0, 4);
+  const auto& sines = BlockValues("md5", 1, 64);
+  ExpectDigests([&](const Bytes& m) { return Md5(init, sines, m); },
+                {{"", "d41d8cd98f00b204e9800998ecf8427e"},
+                 {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+                 {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"}});
+}
+
+TEST(HashProofs, Sha1) {
+  const auto& init = BlockValues("sha1", 0, 5);
+  const auto& k = BlockValues("sha1", 1, 4);
+  ExpectDigests([&](const Bytes& m) { return Sha1(init, k, m); },
+                {{"abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+                 {kTwoBlocks, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"}});
+}
+
+TEST(HashProofs, Sha224AndSha256) {
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Sha256Family(BlockValues("sha224", 0, 8), BlockValues("sha224", 1, 64), m, 28);
+      },
+      {{"abc", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+       {kTwoBlocks, "75388b16512776cc5dba5da1fd890150b0c6455cb4f58b1952522525"}});
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Sha256Family(BlockValues("sha256", 0, 8), BlockValues("sha256", 1, 64), m, 32);
+      },
+      {{"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+       {kTwoBlocks, "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"}});
+}
+
+TEST(HashProofs, Sha384AndSha512) {
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Sha512Family(JoinHalves(BlockValues("sha384", 0, 16)),
+                            JoinHalves(BlockValues("sha384", 1, 160)), m, 48);
+      },
+      {{"abc",
+        "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca1"
+        "34c825a7"}});
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Sha512Family(JoinHalves(BlockValues("sha512", 0, 16)),
+                            JoinHalves(BlockValues("sha512", 1, 160)), m, 64);
+      },
+      {{"abc",
+        "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23"
+        "a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+       {"",
+        "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2"
+        "877eec2f63b931bd47417a81a538327af927da3e"}});
+}
+
+TEST(HashProofs, Ripemd160) {
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Ripemd160(BlockValues("ripemd160", 0, 5), BlockValues("ripemd160", 1, 4),
+                         BlockValues("ripemd160", 2, 4), m);
+      },
+      {{"", "9c1185a5c5e9fc54612808977ee8f548b2258d31"},
+       {"abc", "8eb208f7e05d987a9b044a8e98c6b087f15a0bfc"},
+       {"message digest", "5d0689ef49d2fae572b881b123a85ffa21595f36"}});
+}
+
+TEST(HashProofs, Sha3) {
+  const auto rc = JoinHalves(BlockValues("sha3", 0, 48));
+  ExpectDigests([&](const Bytes& m) { return Sha3_256(rc, m); },
+                {{"", "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
+                 {"abc", "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"}});
+}
+
+TEST(HashProofs, Blake2) {
+  ExpectDigests([&](const Bytes& m) { return Blake2s(BlockValues("blake2s", 0, 8), m, 32); },
+                {{"abc", "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"}});
+  ExpectDigests(
+      [&](const Bytes& m) { return Blake2b(JoinHalves(BlockValues("blake2b", 0, 16)), m, 64); },
+      {{"abc",
+        "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de"
+        "4533cc9518d38aa8dbf1925ab92386edd4009923"}});
+}
+
+TEST(HashProofs, Sm3WithAndWithoutTheRotatedTable) {
+  const auto& init = BlockValues("sm3", 0, 8);
+  const char* abc = "66c7f0f462eeedd9d1f2d46bdc10e4e24167c4875cf2f7a2297da02b8f4ba8e0";
+  ExpectDigests([&](const Bytes& m) { return Sm3(init, BlockValues("sm3", 1, 2), m); },
+                {{"abc", abc}});
+  ExpectDigests([&](const Bytes& m) { return Sm3WithTable(init, BlockValues("sm3", 2, 64), m); },
+                {{"abc", abc}});
+}
+
+TEST(HashProofs, Tiger) {
+  std::vector<std::uint32_t> halves;
+  for (std::size_t b = 0; b < 4; ++b) {
+    const auto& block = BlockValues("tiger", b, 512);
+    halves.insert(halves.end(), block.begin(), block.end());
+  }
+  const auto tables = JoinHalves(halves);
+  ExpectDigests([&](const Bytes& m) { return Tiger(tables, m); },
+                {{"", "3293ac630c13f0245f92bbb1766e16167a4e58492dde73f3"},
+                 {"abc", "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93"}});
+}
+
+TEST(HashProofs, Whirlpool) {
+  std::vector<std::uint32_t> halves;
+  for (std::size_t b = 0; b < 8; ++b) {
+    const auto& block = BlockValues("whirlpool", b, 512);
+    halves.insert(halves.end(), block.begin(), block.end());
+  }
+  const auto tables = JoinHalves(halves);
+  const auto rc = JoinHalves(BlockValues("whirlpool", 8, 20));
+  ExpectDigests(
+      [&](const Bytes& m) { return Whirlpool(tables, rc, m); },
+      {{"",
+        "19fa61d75522a4669b44e39c1d2e1726c530232130d407f89afee0964997f7a73e83be698b288febcf88e3e0"
+        "3c4f0757ea8964e59b63d93708b138cc42a66eb3"},
+       {"abc",
+        "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e3495"
+        "7114cbd6c797fc9d95d8b582d225292076d4eef5"}});
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs

@@ -1,0 +1,116 @@
+#include "tools/constant_generators/aes_tables.h"
+#include "tools/constant_generators/group_catalog.h"
+#include "tools/constant_generators/irrational_constants.h"
+#include "tools/constant_generators/text_words.h"
+
+namespace vantorel::generators {
+namespace {
+
+std::vector<std::uint32_t> Slice(const std::vector<std::uint32_t>& words, std::size_t first,
+                                 std::size_t count) {
+  return {words.begin() + static_cast<std::ptrdiff_t>(first),
+          words.begin() + static_cast<std::ptrdiff_t>(first + count)};
+}
+
+ConstantGroup FourTables(std::string stem, std::string name, std::vector<std::string> about,
+                         const std::string& prefix, const std::vector<std::uint32_t>& tables) {
+  ConstantGroup group{std::move(stem), std::move(name), std::move(about), {}};
+  for (unsigned k = 0; k < 4; ++k) {
+    group.blocks.push_back({prefix + std::to_string(k), Slice(tables, 256 * k, 256)});
+  }
+  return group;
+}
+
+std::uint32_t Odd(std::uint32_t value) { return value | 1u; }
+
+}  // namespace
+
+std::vector<ConstantGroup> CipherGroups() {
+  std::vector<ConstantGroup> groups;
+
+  const auto te = AesEncryptionTables();
+  const auto td = AesDecryptionTables();
+  std::vector<std::uint32_t> rcon;
+  for (std::uint8_t r : AesRoundConstantBytes()) rcon.push_back(std::uint32_t{r} << 24);
+  groups.push_back(FourTables(
+      "aes_te", "AES encryption T-tables Te0..Te3",
+      {"AES (Rijndael) encryption tables as big-endian words: Te0[x] = (2s, s, s, 3s)",
+       "with s = S[x], Te1..Te3 its rotations; and the round constants as words."},
+      "encryption table Te", te));
+  groups.back().blocks.push_back({"round constants Rcon[1..10] as words 0x01000000..0x36000000",
+                                  rcon});
+  groups.push_back(FourTables(
+      "aes_te_swapped", "AES encryption T-tables Te0..Te3 (bytes swapped)",
+      {"AES encryption tables as code that loads the state little-endian keeps them:",
+       "each Te word with its bytes reversed, so Te0[x] is 2s, s, s, 3s in memory."},
+      "encryption table Te (bytes swapped) ", ByteSwapped(te)));
+  groups.push_back(FourTables(
+      "aes_td", "AES decryption T-tables Td0..Td3",
+      {"AES (Rijndael) decryption tables as big-endian words: Td0[x] = (14t, 9t, 13t,",
+       "11t) with t = InvS[x], Td1..Td3 its rotations."},
+      "decryption table Td", td));
+  groups.push_back(FourTables(
+      "aes_td_swapped", "AES decryption T-tables Td0..Td3 (bytes swapped)",
+      {"AES decryption tables with every word's bytes reversed, as code that loads",
+       "the state little-endian keeps them."},
+      "decryption table Td (bytes swapped) ", ByteSwapped(td)));
+  const auto sbox = AesSbox();
+  const auto inverse = AesInverseSbox();
+  groups.push_back({"aes_sbox",
+                    "AES S-box",
+                    {"The AES S-box (inverse in GF(2^8), then the affine map) as 64",
+                     "little-endian words of four entries each, as a byte table is stored."},
+                    {{"S-box S[0..255], four bytes a word", PackBytes(sbox.data(), 256)}}});
+  groups.push_back({"aes_inverse_sbox",
+                    "AES inverse S-box",
+                    {"The AES inverse S-box as 64 little-endian words of four entries each."},
+                    {{"inverse S-box InvS[0..255], four bytes a word",
+                      PackBytes(inverse.data(), 256)}}});
+
+  const auto pi = PiFractionWords(18 + 1024);
+  ConstantGroup blowfish{"blowfish",
+                         "Blowfish",
+                         {"Blowfish: the P-array and the four S-boxes as they start, before the",
+                          "key is mixed in: the first 1042 32-bit words of pi's fraction."},
+                         {{"P-array P[0..17]: pi's fraction words 1-18; P[0..17] and the start "
+                           "of S-box 1 are also HAVAL's constants",
+                           Slice(pi, 0, 18)}}};
+  for (unsigned k = 0; k < 4; ++k) {
+    blowfish.blocks.push_back(
+        {"S-box " + std::to_string(k + 1) + ": pi's fraction words " +
+             std::to_string(19 + 256 * k) + "-" + std::to_string(18 + 256 * (k + 1)),
+         Slice(pi, 18 + 256 * k, 256)});
+  }
+  groups.push_back(std::move(blowfish));
+
+  const std::uint32_t delta = GoldenRatioFractionWord();
+  groups.push_back(
+      {"tea",
+       "TEA / XTEA / XXTEA",
+       {"TEA, XTEA and XXTEA: the key schedule constant delta, its negation (code that",
+        "subtracts instead of adding) and the sum after 32 rounds, where decryption",
+        "starts."},
+       {{"delta = floor(2^32 / golden ratio); also RC5's and RC6's Q32", {delta}},
+        {"-delta, added where delta is subtracted", {0u - delta}},
+        {"sum after 32 rounds = 32 * delta, where decryption starts", {32u * delta}}}});
+
+  groups.push_back(
+      {"rc5_rc6",
+       "RC5 / RC6",
+       {"RC5 and RC6 (32-bit words): the two magic constants of the key schedule."},
+       {{"P32 = Odd((e - 2) * 2^32)", {Odd(EFractionWord())}},
+        {"Q32 = Odd((golden ratio - 1) * 2^32); also the TEA delta", {Odd(delta)}}}});
+
+  groups.push_back(
+      {"salsa20_chacha",
+       "Salsa20 / ChaCha",
+       {"Salsa20, XSalsa20 and ChaCha: the constant words of the state, the texts",
+        "\"expand 32-byte k\" (256-bit keys) and \"expand 16-byte k\" (128-bit keys)."},
+       {{"sigma: the text \"expand 32-byte k\" as words", TextWords("expand 32-byte k")},
+        {"tau: the text \"expand 16-byte k\" as words; its first and last words are "
+         "sigma's",
+         TextWords("expand 16-byte k")}}});
+  return groups;
+}
+
+}  // namespace vantorel::generators

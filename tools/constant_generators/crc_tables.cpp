@@ -1,0 +1,41 @@
+#include "tools/constant_generators/crc_tables.h"
+
+namespace vantorel::generators {
+
+std::vector<std::uint32_t> ReflectedCrcTable(std::uint32_t reversedPolynomial, unsigned width) {
+  (void)width;  // a reflected register's bits stay in place whatever its width
+  std::vector<std::uint32_t> table(256);
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t crc = n;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ reversedPolynomial : crc >> 1;
+    table[n] = crc;
+  }
+  return table;
+}
+
+std::vector<std::uint32_t> NormalCrcTable(std::uint32_t polynomial, unsigned width) {
+  const std::uint32_t top = std::uint32_t{1} << (width - 1);
+  const std::uint32_t mask = width == 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << width) - 1;
+  std::vector<std::uint32_t> table(256);
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t crc = n << (width - 8);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & top) ? (crc << 1) ^ polynomial : crc << 1;
+    table[n] = crc & mask;
+  }
+  return table;
+}
+
+std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolynomial,
+                                                     unsigned tableCount) {
+  const auto first = ReflectedCrcTable(reversedPolynomial, 32);
+  std::vector<std::uint32_t> tables(first);
+  for (unsigned k = 1; k < tableCount; ++k) {
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      const std::uint32_t previous = tables[(k - 1) * 256 + n];
+      tables.push_back((previous >> 8) ^ first[previous & 0xFF]);
+    }
+  }
+  return tables;
+}
+
+}  // namespace vantorel::generators

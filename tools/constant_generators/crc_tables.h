@@ -1,0 +1,21 @@
+// Byte-at-a-time lookup tables of CRCs, computed from their polynomials: the reflected
+// form (shift right, polynomial bit-reversed, as zlib's CRC32) and the normal form
+// (shift left, as BZIP2's). Pure functions; any thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vantorel::generators {
+
+// table[n] = the CRC register after feeding byte n into a zero register, shifting
+// right; `reversedPolynomial` has the x^0 coefficient in the top bit of `width`.
+std::vector<std::uint32_t> ReflectedCrcTable(std::uint32_t reversedPolynomial, unsigned width);
+// Shifting left, `polynomial` without its x^width term.
+std::vector<std::uint32_t> NormalCrcTable(std::uint32_t polynomial, unsigned width);
+// The eight tables of slicing-by-8 for a reflected 32-bit CRC: table k advances a byte
+// that stands k places further back.
+std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolynomial,
+                                                     unsigned tableCount);
+
+}  // namespace vantorel::generators
