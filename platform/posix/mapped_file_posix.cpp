@@ -5,32 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <utility>
-
 #include "platform/fault_injection.h"
 #include "store/mapped_file.h"
 
 namespace vantorel {
-
-MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    file_ = std::exchange(other.file_, -1);
-    mapping_ = std::exchange(other.mapping_, nullptr);
-    size_ = other.size_;
-    view_ = std::exchange(other.view_, nullptr);
-    writable_ = other.writable_;
-  }
-  return *this;
-}
-
-void MappedFile::Reset() noexcept {
-  file_ = -1;
-  mapping_ = nullptr;
-  view_ = nullptr;
-}
 
 const std::uint8_t* MappedFile::OpenRead(const char* path) {
   Close();

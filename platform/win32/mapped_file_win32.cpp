@@ -2,8 +2,6 @@
 // GetFileSize, CreateFileMappingA and a view of the whole file.
 #include <windows.h>
 
-#include <utility>
-
 #include "platform/fault_injection.h"
 #include "store/mapped_file.h"
 
@@ -11,27 +9,19 @@ namespace vantorel {
 namespace {
 HANDLE AsHandle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
 std::intptr_t FromHandle(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
-}  // namespace
 
-MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
-
-MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    file_ = std::exchange(other.file_, -1);
-    mapping_ = std::exchange(other.mapping_, nullptr);
-    size_ = other.size_;
-    view_ = std::exchange(other.view_, nullptr);
-    writable_ = other.writable_;
+// Maps the whole of an open file. On failure closes what it made and the file itself.
+void* MapWhole(HANDLE file, DWORD protection, DWORD sizeLow, DWORD access, HANDLE& mapping) {
+  mapping = CreateFileMappingA(file, nullptr, protection, 0, sizeLow, nullptr);
+  void* view = mapping != nullptr ? MapViewOfFile(mapping, access, 0, 0, 0) : nullptr;
+  if (view == nullptr) {
+    if (mapping != nullptr) CloseHandle(mapping);
+    CloseHandle(file);
+    mapping = nullptr;
   }
-  return *this;
+  return view;
 }
-
-void MappedFile::Reset() noexcept {
-  file_ = -1;
-  mapping_ = nullptr;
-  view_ = nullptr;
-}
+}  // namespace
 
 const std::uint8_t* MappedFile::OpenRead(const char* path) {
   Close();
@@ -45,17 +35,9 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
     CloseHandle(file);
     return nullptr;
   }
-  HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping == nullptr) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-  if (view == nullptr) {
-    CloseHandle(mapping);
-    CloseHandle(file);
-    return nullptr;
-  }
+  HANDLE mapping = nullptr;
+  void* view = MapWhole(file, PAGE_READONLY, 0, FILE_MAP_READ, mapping);
+  if (view == nullptr) return nullptr;
   file_ = FromHandle(file);
   mapping_ = mapping;
   size_ = low;
@@ -70,19 +52,14 @@ std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
-  HANDLE mapping = CheckFault(FaultPoint::Map)
-                       ? nullptr
-                       : CreateFileMappingA(file, nullptr, PAGE_READWRITE, 0, size, nullptr);
-  if (mapping == nullptr) {
+  if (CheckFault(FaultPoint::Map)) {
     CloseHandle(file);
     return nullptr;
   }
-  void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
-  if (view == nullptr) {
-    CloseHandle(mapping);
-    CloseHandle(file);
-    return nullptr;
-  }
+  HANDLE mapping = nullptr;
+  // The mapping's size makes the file exactly `size` bytes long, zero-filled.
+  void* view = MapWhole(file, PAGE_READWRITE, size, FILE_MAP_WRITE, mapping);
+  if (view == nullptr) return nullptr;
   file_ = FromHandle(file);
   mapping_ = mapping;
   size_ = size;

@@ -1,0 +1,29 @@
+// The platform-independent part of the mapped file; opening, flushing and closing are
+// in platform/posix and platform/win32.
+#include "store/mapped_file.h"
+
+#include <utility>
+
+namespace vantorel {
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, -1);
+    mapping_ = std::exchange(other.mapping_, nullptr);
+    size_ = other.size_;
+    view_ = std::exchange(other.view_, nullptr);
+    writable_ = other.writable_;
+  }
+  return *this;
+}
+
+void MappedFile::Reset() noexcept {
+  file_ = -1;
+  mapping_ = nullptr;
+  view_ = nullptr;
+}
+
+}  // namespace vantorel
