@@ -5,7 +5,7 @@
 
 namespace vantorel {
 
-enum class FaultPoint { Create, Map, Write, Flush, Rename, Allocate };
+enum class FaultPoint { Create, Map, Write, Flush, Rename, Allocate, ThreadStart };
 
 // Arms the seam: the n-th call (1-based) of CheckFault(point) from now on fails.
 void ArmFault(FaultPoint point, int n);

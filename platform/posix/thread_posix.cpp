@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "platform/fault_injection.h"
 #include "platform/thread.h"
 
 namespace vantorel {
@@ -35,7 +36,7 @@ bool Create(pthread_t& id, ThreadRoutine routine, void* argument) {
 Thread::~Thread() { Join(); }
 
 bool Thread::Start(ThreadRoutine routine, void* argument) {
-  if (handle_ != nullptr) return false;
+  if (handle_ != nullptr || CheckFault(FaultPoint::ThreadStart)) return false;
   auto* id = new (std::nothrow) pthread_t;
   if (id == nullptr) return false;
   if (!Create(*id, routine, argument)) {
@@ -55,6 +56,7 @@ void Thread::Join() {
 }
 
 bool StartDetachedThread(ThreadRoutine routine, void* argument) {
+  if (CheckFault(FaultPoint::ThreadStart)) return false;
   pthread_t id;
   if (!Create(id, routine, argument)) return false;
   pthread_detach(id);

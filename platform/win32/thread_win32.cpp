@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/fault_injection.h"
 #include "platform/thread.h"
 
 namespace vantorel {
@@ -32,7 +33,7 @@ HANDLE Create(ThreadRoutine routine, void* argument) {
 Thread::~Thread() { Join(); }
 
 bool Thread::Start(ThreadRoutine routine, void* argument) {
-  if (handle_ != nullptr) return false;
+  if (handle_ != nullptr || CheckFault(FaultPoint::ThreadStart)) return false;
   handle_ = Create(routine, argument);
   return handle_ != nullptr;
 }
@@ -45,6 +46,7 @@ void Thread::Join() {
 }
 
 bool StartDetachedThread(ThreadRoutine routine, void* argument) {
+  if (CheckFault(FaultPoint::ThreadStart)) return false;
   HANDLE thread = Create(routine, argument);
   if (thread == nullptr) return false;
   CloseHandle(thread);
