@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "tests/pe_builder.h"
 #include "tests/test_support.h"
@@ -132,6 +133,26 @@ TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
   EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{96}));
   EXPECT_FALSE(session.scanning());
   EXPECT_TRUE(RemoveFile(path.c_str()));
+}
+
+TEST_F(ScanSessionTest, AWorkerThatCannotStartReturnsTheSessionToIdle) {
+  const std::string first = Write("first", WithMarkerAt({}, 0));
+  ASSERT_EQ(session.Begin(first.c_str()), kScanReady);
+  RecordingNotices notices;
+  session.Run(store, notices);
+  session.Finish();
+
+  const std::string second = Write("second", WithMarkerAt(Bytes(8, 0), 4));
+  ASSERT_EQ(session.Begin(second.c_str()), kScanReady);
+  ArmFault(FaultPoint::ThreadStart, 1);
+  const bool started = session.StartWorker(store, notices);
+  DisarmFaults();
+  EXPECT_FALSE(started);
+  EXPECT_FALSE(session.scanning());
+  EXPECT_TRUE(session.view().empty());
+  EXPECT_TRUE(RemoveFile(second.c_str()));  // the file was closed again
+  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));  // no scan touched the store
+  EXPECT_EQ(session.Begin(first.c_str()), kScanReady);  // and the next scan can start
 }
 
 TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
