@@ -1,0 +1,80 @@
+// Each CRC group's table, used by our table-driven CRC, gives the published check
+// value of its CRC model (the CRC of the text "123456789").
+#include <gtest/gtest.h>
+
+#include "tests/data_proofs/catalog_access.h"
+
+namespace vantorel::data_proofs {
+namespace {
+
+const char kCheck[] = "123456789";
+
+std::uint32_t ReflectedCrc(const std::vector<std::uint32_t>& table, const Bytes& data,
+                           std::uint32_t init, std::uint32_t xorOut) {
+  std::uint32_t crc = init;
+  for (std::uint8_t b : data) crc = (crc >> 8) ^ table[(crc ^ b) & 0xFF];
+  return crc ^ xorOut;
+}
+
+std::uint32_t NormalCrc(const std::vector<std::uint32_t>& table, const Bytes& data,
+                        unsigned width, std::uint32_t init, std::uint32_t xorOut) {
+  const std::uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
+  std::uint32_t crc = init;
+  for (std::uint8_t b : data) crc = ((crc << 8) ^ table[((crc >> (width - 8)) ^ b) & 0xFF]) & mask;
+  return crc ^ xorOut;
+}
+
+TEST(ChecksumProofs, TablesGiveTheCheckValuesOfTheirModels) {
+  struct Case {
+    const char* stem;
+    bool reflected;
+    unsigned width;
+    std::uint32_t init, xorOut, check;
+    const char* model;
+  };
+  const Case cases[] = {
+      {"crc32", true, 32, 0xFFFFFFFF, 0xFFFFFFFF, 0xCBF43926, "CRC-32/ISO-HDLC"},
+      {"crc32c", true, 32, 0xFFFFFFFF, 0xFFFFFFFF, 0xE3069283, "CRC-32/ISCSI"},
+      {"crc32_bzip2", false, 32, 0xFFFFFFFF, 0xFFFFFFFF, 0xFC891918, "CRC-32/BZIP2"},
+      {"crc32_bzip2", false, 32, 0xFFFFFFFF, 0, 0x0376E6E7, "CRC-32/MPEG-2"},
+      {"crc16_arc", true, 16, 0, 0, 0xBB3D, "CRC-16/ARC"},
+      {"crc16_arc", true, 16, 0xFFFF, 0, 0x4B37, "CRC-16/MODBUS"},
+      {"crc16_ccitt", false, 16, 0, 0, 0x31C3, "CRC-16/XMODEM"},
+      {"crc16_ccitt", false, 16, 0xFFFF, 0, 0x29B1, "CRC-16/IBM-3740"},
+      {"crc16_kermit", true, 16, 0, 0, 0x2189, "CRC-16/KERMIT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.model);
+    const auto& table = BlockValues(c.stem, 0, 256);
+    if (table.size() != 256) continue;
+    const std::uint32_t crc = c.reflected ? ReflectedCrc(table, TextBytes(kCheck), c.init, c.xorOut)
+                                          : NormalCrc(table, TextBytes(kCheck), c.width, c.init,
+                                                      c.xorOut);
+    EXPECT_EQ(crc, c.check) << std::hex << crc;
+  }
+}
+
+TEST(ChecksumProofs, SlicingTablesComputeCrc32EightBytesAtATime) {
+  std::vector<std::vector<std::uint32_t>> tables{BlockValues("crc32", 0, 256)};
+  for (std::size_t k = 0; k < 7; ++k) tables.push_back(BlockValues("crc32_slicing", k, 256));
+  auto slicing = [&](const Bytes& data) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    std::size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8) {
+      const std::uint32_t low = crc ^ (data[i] | (data[i + 1] << 8) | (data[i + 2] << 16) |
+                                       (std::uint32_t{data[i + 3]} << 24));
+      const std::uint32_t high = data[i + 4] | (data[i + 5] << 8) | (data[i + 6] << 16) |
+                                 (std::uint32_t{data[i + 7]} << 24);
+      crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
+            tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^
+            tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];
+    }
+    for (; i < data.size(); ++i) crc = (crc >> 8) ^ tables[0][(crc ^ data[i]) & 0xFF];
+    return crc ^ 0xFFFFFFFF;
+  };
+  EXPECT_EQ(slicing(TextBytes(kCheck)), 0xCBF43926u);
+  EXPECT_EQ(slicing(TextBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs

@@ -1,0 +1,341 @@
+#include "tests/data_proofs/cipher_implementations.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vantorel::data_proofs {
+namespace {
+
+std::uint32_t Rotl(std::uint32_t x, unsigned n) {
+  n %= 32;
+  return n == 0 ? x : (x << n) | (x >> (32 - n));
+}
+
+std::uint32_t LoadLe32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+std::uint32_t LoadBe32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+void StoreLe32(Bytes& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+void StoreBe32(Bytes& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+std::uint8_t PackedByte(Words packed, unsigned index) {
+  return static_cast<std::uint8_t>(packed[index / 4] >> (8 * (index % 4)));
+}
+
+// The byte order of an AES word: byte 0 is the first in memory of the state column.
+struct AesWordOrder {
+  bool little;
+  unsigned Byte(std::uint32_t w, unsigned k) const {
+    return (w >> (little ? 8 * k : 24 - 8 * k)) & 0xFF;
+  }
+  std::uint32_t Place(std::uint32_t b, unsigned k) const {
+    return b << (little ? 8 * k : 24 - 8 * k);
+  }
+  std::uint32_t Load(const std::uint8_t* p) const { return little ? LoadLe32(p) : LoadBe32(p); }
+  void Store(Bytes& out, std::uint32_t w) const { little ? StoreLe32(out, w) : StoreBe32(out, w); }
+};
+
+// The FIPS-197 key expansion on bytes; returns 4 * (rounds + 1) words of 4 bytes.
+std::vector<std::array<std::uint8_t, 4>> AesExpandKey(const AesTables& t, const Bytes& key) {
+  const std::size_t nk = key.size() / 4, rounds = nk + 6;
+  std::vector<std::array<std::uint8_t, 4>> w(4 * (rounds + 1));
+  for (std::size_t i = 0; i < nk; ++i) {
+    for (int b = 0; b < 4; ++b) w[i][b] = key[4 * i + b];
+  }
+  for (std::size_t i = nk; i < w.size(); ++i) {
+    auto temp = w[i - 1];
+    if (i % nk == 0) {
+      std::rotate(temp.begin(), temp.begin() + 1, temp.end());
+      for (auto& b : temp) b = PackedByte(t.sbox, b);
+      temp[0] ^= static_cast<std::uint8_t>(t.roundConstants[i / nk - 1] >> 24);
+    } else if (nk > 6 && i % nk == 4) {
+      for (auto& b : temp) b = PackedByte(t.sbox, b);
+    }
+    for (int b = 0; b < 4; ++b) w[i][b] = w[i - nk][b] ^ temp[b];
+  }
+  return w;
+}
+
+}  // namespace
+
+Bytes AesEncrypt(const AesTables& t, const Bytes& key, const Bytes& block) {
+  const AesWordOrder order{t.littleEndian};
+  const auto expanded = AesExpandKey(t, key);
+  std::vector<std::uint32_t> rk;
+  for (const auto& w : expanded) rk.push_back(order.Load(w.data()));
+  const std::size_t rounds = rk.size() / 4 - 1;
+  std::uint32_t s[4], n[4];
+  for (int i = 0; i < 4; ++i) s[i] = order.Load(&block[4 * i]) ^ rk[i];
+  for (std::size_t r = 1; r < rounds; ++r) {
+    for (int i = 0; i < 4; ++i) {
+      n[i] = rk[4 * r + i];
+      for (unsigned k = 0; k < 4; ++k) n[i] ^= t.tTables[256 * k + order.Byte(s[(i + k) % 4], k)];
+    }
+    std::copy(n, n + 4, s);
+  }
+  Bytes out;
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t w = rk[4 * rounds + i];
+    for (unsigned k = 0; k < 4; ++k) w ^= order.Place(PackedByte(t.sbox, order.Byte(s[(i + k) % 4], k)), k);
+    order.Store(out, w);
+  }
+  return out;
+}
+
+Bytes AesDecrypt(const AesTables& t, const Bytes& key, const Bytes& block) {
+  const AesWordOrder order{t.littleEndian};
+  const auto expanded = AesExpandKey(t, key);
+  std::vector<std::uint32_t> ek;
+  for (const auto& w : expanded) ek.push_back(order.Load(w.data()));
+  const std::size_t rounds = ek.size() / 4 - 1;
+  // The equivalent inverse cipher: round keys in reverse order, InvMixColumns applied
+  // to all but the first and last, as Td[S[x]] gives it.
+  std::vector<std::uint32_t> dk(ek.size());
+  for (std::size_t r = 0; r <= rounds; ++r) {
+    for (int i = 0; i < 4; ++i) {
+      std::uint32_t w = ek[4 * (rounds - r) + i];
+      if (r != 0 && r != rounds) {
+        std::uint32_t mixed = 0;
+        for (unsigned k = 0; k < 4; ++k) mixed ^= t.tTables[256 * k + PackedByte(t.sbox, order.Byte(w, k))];
+        w = mixed;
+      }
+      dk[4 * r + i] = w;
+    }
+  }
+  std::uint32_t s[4], n[4];
+  for (int i = 0; i < 4; ++i) s[i] = order.Load(&block[4 * i]) ^ dk[i];
+  for (std::size_t r = 1; r < rounds; ++r) {
+    for (int i = 0; i < 4; ++i) {
+      n[i] = dk[4 * r + i];
+      for (unsigned k = 0; k < 4; ++k) n[i] ^= t.tTables[256 * k + order.Byte(s[(i + 4 - k) % 4], k)];
+    }
+    std::copy(n, n + 4, s);
+  }
+  Bytes out;
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t w = dk[4 * rounds + i];
+    for (unsigned k = 0; k < 4; ++k) {
+      w ^= order.Place(PackedByte(t.inverseSbox, order.Byte(s[(i + 4 - k) % 4], k)), k);
+    }
+    order.Store(out, w);
+  }
+  return out;
+}
+
+Bytes BlowfishEncrypt(Words pArray, Words sboxes, const Bytes& key, const Bytes& block) {
+  std::vector<std::uint32_t> p(pArray.begin(), pArray.end()), s(sboxes.begin(), sboxes.end());
+  auto f = [&](std::uint32_t x) {
+    return ((s[x >> 24] + s[256 + ((x >> 16) & 0xFF)]) ^ s[512 + ((x >> 8) & 0xFF)]) +
+           s[768 + (x & 0xFF)];
+  };
+  auto encrypt = [&](std::uint32_t& l, std::uint32_t& r) {
+    for (int i = 0; i < 16; ++i) {
+      l ^= p[i];
+      r ^= f(l);
+      std::swap(l, r);
+    }
+    std::swap(l, r);
+    r ^= p[16];
+    l ^= p[17];
+  };
+  for (std::size_t i = 0, j = 0; i < 18; ++i) {
+    std::uint32_t data = 0;
+    for (int k = 0; k < 4; ++k, j = (j + 1) % key.size()) data = (data << 8) | key[j];
+    p[i] ^= data;
+  }
+  std::uint32_t l = 0, r = 0;
+  for (std::size_t i = 0; i < 18; i += 2) {
+    encrypt(l, r);
+    p[i] = l;
+    p[i + 1] = r;
+  }
+  for (std::size_t i = 0; i < 1024; i += 2) {
+    encrypt(l, r);
+    s[i] = l;
+    s[i + 1] = r;
+  }
+  l = LoadBe32(&block[0]);
+  r = LoadBe32(&block[4]);
+  encrypt(l, r);
+  Bytes out;
+  StoreBe32(out, l);
+  StoreBe32(out, r);
+  return out;
+}
+
+Pair TeaEncrypt(std::uint32_t delta, bool subtract, const Key128& k, Pair v) {
+  std::uint32_t sum = 0;
+  for (int i = 0; i < 32; ++i) {
+    sum = subtract ? sum - delta : sum + delta;
+    v[0] += ((v[1] << 4) + k[0]) ^ (v[1] + sum) ^ ((v[1] >> 5) + k[1]);
+    v[1] += ((v[0] << 4) + k[2]) ^ (v[0] + sum) ^ ((v[0] >> 5) + k[3]);
+  }
+  return v;
+}
+
+Pair TeaDecrypt(std::uint32_t delta, std::uint32_t finalSum, const Key128& k, Pair v) {
+  std::uint32_t sum = finalSum;
+  for (int i = 0; i < 32; ++i) {
+    v[1] -= ((v[0] << 4) + k[2]) ^ (v[0] + sum) ^ ((v[0] >> 5) + k[3]);
+    v[0] -= ((v[1] << 4) + k[0]) ^ (v[1] + sum) ^ ((v[1] >> 5) + k[1]);
+    sum -= delta;
+  }
+  return v;
+}
+
+Pair XteaEncrypt(std::uint32_t delta, const Key128& k, Pair v) {
+  std::uint32_t sum = 0;
+  for (int i = 0; i < 32; ++i) {
+    v[0] += (((v[1] << 4) ^ (v[1] >> 5)) + v[1]) ^ (sum + k[sum & 3]);
+    sum += delta;
+    v[1] += (((v[0] << 4) ^ (v[0] >> 5)) + v[0]) ^ (sum + k[(sum >> 11) & 3]);
+  }
+  return v;
+}
+
+Pair XteaDecrypt(std::uint32_t delta, std::uint32_t finalSum, const Key128& k, Pair v) {
+  std::uint32_t sum = finalSum;
+  for (int i = 0; i < 32; ++i) {
+    v[1] -= (((v[0] << 4) ^ (v[0] >> 5)) + v[0]) ^ (sum + k[(sum >> 11) & 3]);
+    sum -= delta;
+    v[0] -= (((v[1] << 4) ^ (v[1] >> 5)) + v[1]) ^ (sum + k[sum & 3]);
+  }
+  return v;
+}
+
+namespace {
+
+// The RC5/RC6 key schedule: S[0] = P, S[i] = S[i-1] + Q, then 3 * max(t, c) mixing
+// steps with the key's little-endian words.
+std::vector<std::uint32_t> Rc5KeyTable(std::uint32_t p, std::uint32_t q, const Bytes& key,
+                                       std::size_t t) {
+  const std::size_t c = std::max<std::size_t>(1, (key.size() + 3) / 4);
+  std::vector<std::uint32_t> l(c, 0);
+  for (std::size_t i = key.size(); i-- > 0;) l[i / 4] = (l[i / 4] << 8) + key[i];
+  std::vector<std::uint32_t> s(t);
+  s[0] = p;
+  for (std::size_t i = 1; i < t; ++i) s[i] = s[i - 1] + q;
+  std::uint32_t a = 0, b = 0;
+  for (std::size_t k = 0, i = 0, j = 0; k < 3 * std::max(t, c); ++k) {
+    a = s[i] = Rotl(s[i] + a + b, 3);
+    b = l[j] = Rotl(l[j] + a + b, a + b);
+    i = (i + 1) % t;
+    j = (j + 1) % c;
+  }
+  return s;
+}
+
+}  // namespace
+
+Bytes Rc5Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block) {
+  const int rounds = 12;
+  const auto s = Rc5KeyTable(p, q, key, 2 * rounds + 2);
+  std::uint32_t a = LoadLe32(&block[0]) + s[0], b = LoadLe32(&block[4]) + s[1];
+  for (int i = 1; i <= rounds; ++i) {
+    a = Rotl(a ^ b, b) + s[2 * i];
+    b = Rotl(b ^ a, a) + s[2 * i + 1];
+  }
+  Bytes out;
+  StoreLe32(out, a);
+  StoreLe32(out, b);
+  return out;
+}
+
+Bytes Rc6Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block) {
+  const int rounds = 20;
+  const auto s = Rc5KeyTable(p, q, key, 2 * rounds + 4);
+  std::uint32_t a = LoadLe32(&block[0]), b = LoadLe32(&block[4]), c = LoadLe32(&block[8]),
+                d = LoadLe32(&block[12]);
+  b += s[0];
+  d += s[1];
+  for (int i = 1; i <= rounds; ++i) {
+    const std::uint32_t t = Rotl(b * (2 * b + 1), 5), u = Rotl(d * (2 * d + 1), 5);
+    a = Rotl(a ^ t, u) + s[2 * i];
+    c = Rotl(c ^ u, t) + s[2 * i + 1];
+    const std::uint32_t oldA = a;
+    a = b;
+    b = c;
+    c = d;
+    d = oldA;
+  }
+  a += s[2 * rounds + 2];
+  c += s[2 * rounds + 3];
+  Bytes out;
+  for (std::uint32_t w : {a, b, c, d}) StoreLe32(out, w);
+  return out;
+}
+
+namespace {
+
+// The key words of a 32-byte key, or of a 16-byte key taken twice.
+std::array<std::uint32_t, 8> KeyWords(const Bytes& key) {
+  std::array<std::uint32_t, 8> words{};
+  for (std::size_t i = 0; i < 8; ++i) words[i] = LoadLe32(&key[(4 * i) % key.size()]);
+  return words;
+}
+
+}  // namespace
+
+Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, const Bytes& nonce) {
+  std::uint32_t x[16];
+  const auto k = KeyWords(key);
+  for (int i = 0; i < 4; ++i) x[i] = constants[i];
+  for (int i = 0; i < 8; ++i) x[4 + i] = k[i];
+  x[12] = counter;
+  for (int i = 0; i < 3; ++i) x[13 + i] = LoadLe32(&nonce[4 * i]);
+  std::uint32_t w[16];
+  std::copy(x, x + 16, w);
+  auto quarter = [&](int a, int b, int c, int d) {
+    w[a] += w[b]; w[d] = Rotl(w[d] ^ w[a], 16);
+    w[c] += w[d]; w[b] = Rotl(w[b] ^ w[c], 12);
+    w[a] += w[b]; w[d] = Rotl(w[d] ^ w[a], 8);
+    w[c] += w[d]; w[b] = Rotl(w[b] ^ w[c], 7);
+  };
+  for (int i = 0; i < 10; ++i) {
+    quarter(0, 4, 8, 12); quarter(1, 5, 9, 13); quarter(2, 6, 10, 14); quarter(3, 7, 11, 15);
+    quarter(0, 5, 10, 15); quarter(1, 6, 11, 12); quarter(2, 7, 8, 13); quarter(3, 4, 9, 14);
+  }
+  Bytes out;
+  for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
+  return out;
+}
+
+Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, const Bytes& nonce) {
+  std::uint32_t x[16];
+  const auto k = KeyWords(key);
+  x[0] = constants[0];
+  x[5] = constants[1];
+  x[10] = constants[2];
+  x[15] = constants[3];
+  for (int i = 0; i < 4; ++i) {
+    x[1 + i] = k[i];
+    x[11 + i] = k[4 + i];
+  }
+  x[6] = LoadLe32(&nonce[0]);
+  x[7] = LoadLe32(&nonce[4]);
+  x[8] = static_cast<std::uint32_t>(counter);
+  x[9] = static_cast<std::uint32_t>(counter >> 32);
+  std::uint32_t w[16];
+  std::copy(x, x + 16, w);
+  auto quarter = [&](int a, int b, int c, int d) {
+    w[b] ^= Rotl(w[a] + w[d], 7);
+    w[c] ^= Rotl(w[b] + w[a], 9);
+    w[d] ^= Rotl(w[c] + w[b], 13);
+    w[a] ^= Rotl(w[d] + w[c], 18);
+  };
+  for (int i = 0; i < 10; ++i) {
+    quarter(0, 4, 8, 12); quarter(5, 9, 13, 1); quarter(10, 14, 2, 6); quarter(15, 3, 7, 11);
+    quarter(0, 1, 2, 3); quarter(5, 6, 7, 4); quarter(10, 11, 8, 9); quarter(15, 12, 13, 14);
+  }
+  Bytes out;
+  for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
+  return out;
+}
+
+}  // namespace vantorel::data_proofs

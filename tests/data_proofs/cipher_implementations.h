@@ -1,0 +1,54 @@
+// Plain implementations of the ciphers whose constants the database holds, each taking
+// those constants as arguments, so that a published test vector proves the values a
+// group was built from. Written for clarity, not speed; pure functions, any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "tests/data_proofs/catalog_access.h"
+
+namespace vantorel::data_proofs {
+
+using Words = std::span<const std::uint32_t>;
+
+// The tables an AES implementation keeps: T-tables (1024 words, Te or Td), the S-box
+// and inverse S-box packed four bytes a little-endian word, and Rcon as 0x01000000...
+// `littleEndian` says the T-tables hold the byte-swapped words of code that loads its
+// state little-endian.
+struct AesTables {
+  Words tTables;
+  Words sbox;
+  Words inverseSbox;
+  Words roundConstants;
+  bool littleEndian;
+};
+Bytes AesEncrypt(const AesTables& tables, const Bytes& key, const Bytes& block);
+// `tables.tTables` are Td0..Td3 here.
+Bytes AesDecrypt(const AesTables& tables, const Bytes& key, const Bytes& block);
+
+// Blowfish with its initial P-array (18 words) and S-boxes (1024 words); blocks are
+// big-endian word pairs.
+Bytes BlowfishEncrypt(Words pArray, Words sboxes, const Bytes& key, const Bytes& block);
+
+using Key128 = std::array<std::uint32_t, 4>;
+using Pair = std::array<std::uint32_t, 2>;
+// TEA adding `delta`, or, with `subtract`, subtracting -delta, as some code does.
+Pair TeaEncrypt(std::uint32_t delta, bool subtract, const Key128& key, Pair v);
+// TEA decryption, starting from the sum after 32 rounds.
+Pair TeaDecrypt(std::uint32_t delta, std::uint32_t finalSum, const Key128& key, Pair v);
+Pair XteaEncrypt(std::uint32_t delta, const Key128& key, Pair v);
+Pair XteaDecrypt(std::uint32_t delta, std::uint32_t finalSum, const Key128& key, Pair v);
+
+// RC5-32/12 and RC6-32/20 with the magic constants P32 and Q32; little-endian words.
+Bytes Rc5Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block);
+Bytes Rc6Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block);
+
+// One 64-byte keystream block. ChaCha20 (RFC 8439 layout: 32-bit counter, 96-bit
+// nonce) and Salsa20/20 (64-bit nonce, 64-bit block counter); `constants` are the four
+// words of sigma (32-byte keys) or tau (16-byte keys, used twice).
+Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, const Bytes& nonce);
+Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, const Bytes& nonce);
+
+}  // namespace vantorel::data_proofs

@@ -1,0 +1,161 @@
+// Each cipher group's values, used by our implementation of the cipher, give the
+// published test vectors: FIPS-197 for AES (both table byte orders, both directions),
+// Eric Young's Blowfish vectors, the TEA, XTEA, RC5 and RC6 vectors of their authors'
+// and libraries' test suites, RFC 8439 for ChaCha20 and the eSTREAM vectors for Salsa20.
+#include <gtest/gtest.h>
+
+#include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/cipher_implementations.h"
+
+namespace vantorel::data_proofs {
+namespace {
+
+std::vector<std::uint32_t> AllBlocks(const std::string& stem, std::size_t blocks,
+                                     std::size_t each) {
+  std::vector<std::uint32_t> values;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const auto& block = BlockValues(stem, b, each);
+    values.insert(values.end(), block.begin(), block.end());
+  }
+  return values;
+}
+
+struct AesVector {
+  const char* key;
+  const char* plain;
+  const char* cipher;
+};
+const AesVector kFips197[] = {
+    {"000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+     "69c4e0d86a7b0430d8cdb78070b4c55a"},
+    {"000102030405060708090a0b0c0d0e0f1011121314151617", "00112233445566778899aabbccddeeff",
+     "dda97ca4864cdfe06eaf70a0ec0d7191"},
+    {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+     "00112233445566778899aabbccddeeff", "8ea2b7ca516745bfeafc49904b496089"},
+};
+
+TEST(CipherProofs, AesTablesInBothByteOrdersEncryptAndDecryptFips197) {
+  const auto& sbox = BlockValues("aes_sbox", 0, 64);
+  const auto& inverse = BlockValues("aes_inverse_sbox", 0, 64);
+  const auto& rcon = BlockValues("aes_te", 4, 10);
+  struct Order {
+    const char* te;
+    const char* td;
+    bool little;
+  };
+  for (const Order order : {Order{"aes_te", "aes_td", false},
+                            Order{"aes_te_swapped", "aes_td_swapped", true}}) {
+    SCOPED_TRACE(order.te);
+    const auto te = AllBlocks(order.te, 4, 256);
+    const auto td = AllBlocks(order.td, 4, 256);
+    const AesTables encryption{te, sbox, inverse, rcon, order.little};
+    const AesTables decryption{td, sbox, inverse, rcon, order.little};
+    for (const auto& v : kFips197) {
+      SCOPED_TRACE(v.key);
+      EXPECT_EQ(HexOf(AesEncrypt(encryption, BytesOfHex(v.key), BytesOfHex(v.plain))), v.cipher);
+      EXPECT_EQ(HexOf(AesDecrypt(decryption, BytesOfHex(v.key), BytesOfHex(v.cipher))), v.plain);
+    }
+  }
+}
+
+TEST(CipherProofs, BlowfishInitialTablesGiveEricYoungsVectors) {
+  const auto& p = BlockValues("blowfish", 0, 18);
+  std::vector<std::uint32_t> sboxes;
+  for (std::size_t b = 1; b <= 4; ++b) {
+    const auto& box = BlockValues("blowfish", b, 256);
+    sboxes.insert(sboxes.end(), box.begin(), box.end());
+  }
+  ASSERT_EQ(sboxes.size(), 1024u);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"0000000000000000", "0000000000000000", "4ef997456198dd78"},
+                        Case{"ffffffffffffffff", "ffffffffffffffff", "51866fd5b85ecb8a"},
+                        Case{"0123456789abcdef", "1111111111111111", "61f9c3802281b096"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(BlowfishEncrypt(p, sboxes, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
+TEST(CipherProofs, TeaAndXteaWithDeltaItsNegationAndTheFinalSum) {
+  const std::uint32_t delta = BlockValues("tea", 0, 1)[0];
+  const std::uint32_t negated = BlockValues("tea", 1, 1)[0];
+  const std::uint32_t finalSum = BlockValues("tea", 2, 1)[0];
+  const Key128 zeroKey{};
+  const Pair zero{};
+  // TEA: key 0, plain 0 gives 41EA3A0A 94BAA940, also when -delta is subtracted.
+  const Pair teaZero{0x41EA3A0Au, 0x94BAA940u};
+  EXPECT_EQ(TeaEncrypt(delta, false, zeroKey, zero), teaZero);
+  EXPECT_EQ(TeaEncrypt(negated, true, zeroKey, zero), teaZero);
+  EXPECT_EQ(TeaDecrypt(delta, finalSum, zeroKey, teaZero), zero);
+  // XTEA, big-endian words as in libtomcrypt's vectors.
+  struct Case {
+    Key128 key;
+    Pair plain, cipher;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, {0, 0}, {0xDEE9D4D8u, 0xF7131ED9u}},
+      {{1, 2, 3, 4}, {0, 0}, {0xA597AB41u, 0x76014D72u}},
+      {{3, 4, 5, 6}, {1, 2}, {0xB1FD5DA9u, 0xCC6DC9DCu}},
+      {{0x78695A4Bu, 0x3C2D1E0Fu, 0xF0E1D2C3u, 0xB4A59687u}, {0xF0E1D2C3u, 0xB4A59687u},
+       {0x704B3134u, 0x4744DFABu}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XteaEncrypt(delta, c.key, c.plain), c.cipher);
+    EXPECT_EQ(XteaDecrypt(delta, finalSum, c.key, c.cipher), c.plain);
+  }
+}
+
+TEST(CipherProofs, Rc5AndRc6MagicConstants) {
+  const std::uint32_t p = BlockValues("rc5_rc6", 0, 1)[0];
+  const std::uint32_t q = BlockValues("rc5_rc6", 1, 1)[0];
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  // RC5-32/12/16: the chain of the RC5 paper, as libtomcrypt tests it.
+  for (const Case& c : {Case{"00000000000000000000000000000000", "0000000000000000",
+                             "21a5dbee154b8f6d"},
+                        Case{"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d",
+                             "f7c013ac5b2b8952"},
+                        Case{"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952",
+                             "2f42b3b70369fc92"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(Rc5Encrypt(p, q, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+  // RC6-32/20: vectors of the RC6 submission.
+  for (const Case& c :
+       {Case{"00000000000000000000000000000000", "00000000000000000000000000000000",
+             "8fc3a53656b1f778c129df4e9848a41e"},
+        Case{"0123456789abcdef0112233445566778", "02132435465768798a9bacbdcedfe0f1",
+             "524e192f4715c6231f51f6367ea43f18"},
+        Case{"0123456789abcdef0112233445566778899aabbccddeeff0", "02132435465768798a9bacbdcedfe0f1",
+             "688329d019e505041e52e92af95291d4"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(Rc6Encrypt(p, q, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
+TEST(CipherProofs, ChaCha20AndSalsa20ConstantWords) {
+  const auto& sigma = BlockValues("salsa20_chacha", 0, 4);
+  const auto& tau = BlockValues("salsa20_chacha", 1, 4);
+
+  Bytes key;
+  for (int i = 0; i < 32; ++i) key.push_back(static_cast<std::uint8_t>(i));
+  EXPECT_EQ(HexOf(ChaCha20Block(sigma, key, 1, BytesOfHex("000000090000004a00000000"))),
+            "10f1e7e4d13b5915500fdd1fa32071c4c7d1f4c733c068030422aa9ac3d46c4e"
+            "d2826446079faa0914c2d705d98b02a2b5129cd1de164eb9cbd083e8a2503c4e");
+
+  // eSTREAM Salsa20/20 set 1, vector 0: the key 80 00 .. 00, IV 0, block 0.
+  const Bytes nonce(8, 0);
+  Bytes key128(16, 0), key256(32, 0);
+  key128[0] = key256[0] = 0x80;
+  EXPECT_EQ(HexOf(Salsa20Block(tau, key128, 0, nonce)),
+            "4dfa5e481da23ea09a31022050859936da52fcee218005164f267cb65f5cfd7f"
+            "2b4f97e0ff16924a52df269515110a07f9e460bc65ef95da58f740b7d1dbb0aa");
+  EXPECT_EQ(HexOf(Salsa20Block(sigma, key256, 0, nonce)),
+            "e3be8fdd8beca2e3ea8ef9475b29a6e7003951e1097a5c38d23b7a5fad9f6844"
+            "b22c97559e2723c7cbbd3fe4fc8d9a0744652a83e72a9c461876af4d7ef1a117");
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs
