@@ -35,7 +35,8 @@ std::vector<ConstantGroup> OtherGroups() {
        {{"twist matrix A (low, high half)", Halves({0xB5026F5AA96619E9ull})},
         {"tempering masks D, B, C (low, high half)",
          Halves({0x5555555555555555ull, 0x71D67FFFEDA60000ull, 0xFFF7EEE000000000ull})},
-        {"seeding multiplier 6364136223846793005 (low, high half)",
+        {"seeding multiplier 6364136223846793005 (low, high half); also the multiplier of "
+         "Knuth's MMIX and PCG generators",
          Halves({6364136223846793005ull})},
         {"init_by_array: start seed 19650218 and multipliers 3935559000370003845, "
          "2862933555777941757 (low, high half)",
