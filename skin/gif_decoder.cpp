@@ -185,16 +185,18 @@ int GifDecoder::Decode() {
   const std::uint8_t minimumCodeSize = data[codeSizeByte];
   if (minimumCodeSize < 1 || minimumCodeSize > 8) return 0;
 
-  bitCount = 0;
-  bitBuffer = 0;
-  for (int i = 0; i < 4; ++i) FeedByte();
-
   codeWidth = initialCodeWidth = static_cast<std::uint8_t>(minimumCodeSize + 1);
   ReleaseTable();
   tableGrowFailed = false;
   const unsigned tableBits = std::max<unsigned>(initialCodeWidth, 8) + 2;
   if (!AllocateTable(1u << tableBits)) return 0;
   ResetTable();
+
+  // From the first sub-block again, so that a decode can be repeated.
+  readPos = blockEnd = codeSizeByte + 1;
+  bitCount = 0;
+  bitBuffer = 0;
+  for (int i = 0; i < 4; ++i) FeedByte();
 
   const std::uint32_t total = imageWidth * imageHeight;
   pixelsWritten = 0;
