@@ -51,8 +51,9 @@ class GifDecoder {
   // found, the pixel area is missing or smaller than PixelAreaBytes(), or the string
   // table cannot be allocated; the caller then has no image. 1 otherwise, also when
   // the stream held a code that is not yet defined or a string that would run past the
-  // image: decoding stops there and the pixels written so far stay. The string table
-  // stays allocated until ReleaseTable.
+  // image: decoding stops there and the pixels written so far stay. Each call starts
+  // from the image's first sub-block, so a failed decode may be run again. The string
+  // table stays allocated until ReleaseTable.
   int Decode();
   // Releases the string table, if any. The GIF data are never released here.
   void ReleaseTable();

@@ -50,6 +50,24 @@ Bytes RunsOfColours(int count, int colours, std::uint32_t seed) {
   return out;
 }
 
+// Short patterns of different colours, each repeated a few times ("abab...", "abcabc..."):
+// codes that refer to themselves then stand for strings whose first and last pixels
+// differ.
+Bytes RepeatedPatterns(int count, int colours, std::uint32_t seed) {
+  Random random(seed);
+  Bytes out;
+  while (static_cast<int>(out.size()) < count) {
+    Bytes pattern(2 + random.Next(4));
+    for (std::uint8_t& p : pattern) p = static_cast<std::uint8_t>(random.Next(static_cast<std::uint32_t>(colours)));
+    for (std::uint32_t n = 3 + random.Next(6); n > 0; --n) {
+      for (std::uint8_t p : pattern) {
+        if (static_cast<int>(out.size()) < count) out.push_back(p);
+      }
+    }
+  }
+  return out;
+}
+
 Bytes Noise(int count, int colours, std::uint32_t seed) {
   Random random(seed);
   Bytes out;
@@ -169,6 +187,8 @@ std::vector<CorpusEntry> BuildCorpus() {
 
   add("giflib 256-colour noise", Plain(300, 200, 256, Noise(300 * 200, 256, 16)))
       .wantsMidStreamClears = true;
+  add("giflib repeated patterns", Plain(64, 40, 16, RepeatedPatterns(64 * 40, 16, 21)))
+      .wantsCodeEqualToTableLength = true;
   add("giflib one colour", Plain(256, 64, 4, Bytes(256 * 64, 2))).wantsCodeEqualToTableLength = true;
 
   tools::LzwOptions clearOften;
