@@ -13,6 +13,7 @@ std::vector<ConstantGroup> HashGroups();
 std::vector<ConstantGroup> ChecksumGroups();
 std::vector<ConstantGroup> CipherGroups();
 std::vector<ConstantGroup> OtherGroups();
+std::vector<ConstantGroup> CurveGroups();
 // All of the above, in that order.
 std::vector<ConstantGroup> ConstantCatalog();
 
