@@ -1,0 +1,11 @@
+// Written in UTF-8 and compiled to code page 1251 (see CMakeLists.txt).
+#include "ui/win32/dialog_texts.h"
+
+namespace vantorel {
+
+const char kWindowTitle[] = "Vantorel v1.0";
+const char kOpenFileFilter[] = "All files\0*.*\0";  // the literal adds the final NUL
+// "Wait for the scan to end, then add the group again": the editor keeps the text.
+const char kCommitDuringScanText[] = "Дождитесь окончания сканирования, затем добавьте группу снова";
+
+}  // namespace vantorel
