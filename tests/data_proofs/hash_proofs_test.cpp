@@ -136,15 +136,24 @@ TEST(HashProofs, Tiger) {
                  {"abc", "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93"}});
 }
 
-TEST(HashProofs, Whirlpool) {
-  std::vector<std::uint32_t> halves;
-  for (std::size_t b = 0; b < 8; ++b) {
-    const auto& block = BlockValues("whirlpool", b, 512);
-    halves.insert(halves.end(), block.begin(), block.end());
-  }
-  const auto tables = JoinHalves(halves);
-  const auto rc = JoinHalves(BlockValues("whirlpool", 8, 20));
-  ExpectDigests(
+std::uint32_t Swapped(std::uint32_t w) {
+  return (w >> 24) | ((w >> 8) & 0xFF00) | ((w << 8) & 0xFF0000) | (w << 24);
+}
+
+TEST(HashProofs, WhirlpoolWithNativeAndBigEndianByteTables) {
+  for (const std::string stem : {"whirlpool", "whirlpool_bytes"}) {
+    SCOPED_TRACE(stem);
+    // Undo the byte order of the big-endian form: its words are the native halves
+    // with their bytes reversed.
+    auto native = [&](std::uint32_t w) { return stem == "whirlpool" ? w : Swapped(w); };
+    std::vector<std::uint32_t> halves, rcHalves;
+    for (std::size_t b = 0; b < 8; ++b) {
+      for (std::uint32_t w : BlockValues(stem, b, 512)) halves.push_back(native(w));
+    }
+    for (std::uint32_t w : BlockValues(stem, 8, 20)) rcHalves.push_back(native(w));
+    const auto tables = JoinHalves(halves);
+    const auto rc = JoinHalves(rcHalves);
+    ExpectDigests(
       [&](const Bytes& m) { return Whirlpool(tables, rc, m); },
       {{"",
         "19fa61d75522a4669b44e39c1d2e1726c530232130d407f89afee0964997f7a73e83be698b288febcf88e3e0"
@@ -152,6 +161,7 @@ TEST(HashProofs, Whirlpool) {
        {"abc",
         "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e3495"
         "7114cbd6c797fc9d95d8b582d225292076d4eef5"}});
+  }
 }
 
 }  // namespace

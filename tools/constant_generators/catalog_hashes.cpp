@@ -1,5 +1,6 @@
 #include <iterator>
 
+#include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
@@ -149,7 +150,18 @@ std::vector<ConstantGroup> HashGroups() {
   }
   whirlpoolGroup.blocks.push_back(
       {"round constants rc[1..10] (low, high half)", Halves(WhirlpoolRoundConstants())});
+  ConstantGroup bytesGroup{
+      "whirlpool_bytes",
+      "Whirlpool (tables as big-endian bytes)",
+      {"Whirlpool's tables C0..C7 and round constants stored byte by byte, most",
+       "significant byte first, as OpenSSL keeps them: the words of the group",
+       "Whirlpool with their bytes reversed."},
+      {}};
+  for (const auto& block : whirlpoolGroup.blocks) {
+    bytesGroup.blocks.push_back({block.description + ", bytes reversed", ByteSwapped(block.values)});
+  }
   groups.push_back(std::move(whirlpoolGroup));
+  groups.push_back(std::move(bytesGroup));
 
   groups.push_back(
       {"blake2s",
