@@ -338,4 +338,63 @@ Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, con
   return out;
 }
 
+namespace {
+
+// The standard's bit numbering: bit 1 is the most significant of `width` bits.
+std::uint64_t Permute(std::uint64_t input, unsigned width, const std::uint8_t* table,
+                      unsigned outputWidth) {
+  std::uint64_t output = 0;
+  for (unsigned k = 0; k < outputWidth; ++k) {
+    output = (output << 1) | ((input >> (width - table[k])) & 1);
+  }
+  return output;
+}
+
+}  // namespace
+
+std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundPiece,
+                         const void* tables) {
+  static const std::uint8_t kIp[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28,
+                                       20, 12, 4,  62, 54, 46, 38, 30, 22, 14, 6, 64, 56,
+                                       48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,
+                                       1,  59, 51, 43, 35, 27, 19, 11, 3,  61, 53, 45, 37,
+                                       29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
+  static const std::uint8_t kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,
+                                      8,  9,  10, 11, 12, 13, 12, 13, 14, 15, 16, 17,
+                                      16, 17, 18, 19, 20, 21, 20, 21, 22, 23, 24, 25,
+                                      24, 25, 26, 27, 28, 29, 28, 29, 30, 31, 32, 1};
+  static const std::uint8_t kPc1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18,
+                                        10, 2,  59, 51, 43, 35, 27, 19, 11, 3,  60, 52, 44, 36,
+                                        63, 55, 47, 39, 31, 23, 15, 7,  62, 54, 46, 38, 30, 22,
+                                        14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+  static const std::uint8_t kPc2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10,
+                                        23, 19, 12, 4,  26, 8,  16, 7,  27, 20, 13, 2,
+                                        41, 52, 31, 37, 47, 55, 30, 40, 51, 45, 33, 48,
+                                        44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
+  static const unsigned kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+  std::uint8_t finalPermutation[64];
+  for (unsigned k = 0; k < 64; ++k) finalPermutation[kIp[k] - 1] = static_cast<std::uint8_t>(k + 1);
+
+  const std::uint64_t cd = Permute(key, 64, kPc1, 56);
+  std::uint32_t c = static_cast<std::uint32_t>(cd >> 28), d = static_cast<std::uint32_t>(cd & 0xFFFFFFF);
+  const std::uint64_t permuted = Permute(block, 64, kIp, 64);
+  std::uint32_t l = static_cast<std::uint32_t>(permuted >> 32), r = static_cast<std::uint32_t>(permuted);
+  for (unsigned round = 0; round < 16; ++round) {
+    for (unsigned s = 0; s < kShifts[round]; ++s) {
+      c = ((c << 1) | (c >> 27)) & 0xFFFFFFF;
+      d = ((d << 1) | (d >> 27)) & 0xFFFFFFF;
+    }
+    const std::uint64_t subkey = Permute((std::uint64_t{c} << 28) | d, 56, kPc2, 48);
+    const std::uint64_t mixed = Permute(r, 32, kE, 48) ^ subkey;
+    std::uint32_t f = 0;
+    for (unsigned box = 0; box < 8; ++box) {
+      f ^= roundPiece(tables, box, static_cast<unsigned>(mixed >> (42 - 6 * box)) & 0x3F);
+    }
+    const std::uint32_t next = l ^ f;
+    l = r;
+    r = next;
+  }
+  return Permute((std::uint64_t{r} << 32) | l, 64, finalPermutation, 64);
+}
+
 }  // namespace vantorel::data_proofs

@@ -51,4 +51,11 @@ Bytes Rc6Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes
 Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, const Bytes& nonce);
 Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, const Bytes& nonce);
 
+// DES on one 64-bit block (big-endian), the round function taken from a lookup of
+// the eight 6-bit pieces of E(R) ^ K: `roundPiece(box, x)` gives P(S_box(x)) placed in
+// the 32-bit result.
+using DesPiece = std::uint32_t (*)(const void* tables, unsigned box, unsigned x);
+std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundPiece,
+                         const void* tables);
+
 }  // namespace vantorel::data_proofs

@@ -157,5 +157,55 @@ TEST(CipherProofs, ChaCha20AndSalsa20ConstantWords) {
             "b22c97559e2723c7cbbd3fe4fc8d9a0744652a83e72a9c461876af4d7ef1a117");
 }
 
+struct DesCase {
+  std::uint64_t key, plain, cipher;
+};
+// The classic worked example and the "Now is t" block of FIPS 81's examples.
+const DesCase kDesVectors[] = {
+    {0x133457799BBCDFF1ull, 0x0123456789ABCDEFull, 0x85E813540F0AB405ull},
+    {0x0123456789ABCDEFull, 0x4E6F772069732074ull, 0x3FA40E8A984D4815ull},
+};
+
+TEST(CipherProofs, DesSpTablesEncryptTheStandardVectors) {
+  std::vector<std::uint32_t> sp;
+  for (std::size_t b = 0; b < 8; ++b) {
+    const auto& table = BlockValues("des_sp", b, 64);
+    sp.insert(sp.end(), table.begin(), table.end());
+  }
+  ASSERT_EQ(sp.size(), 512u);
+  // The tables hold P(S(x)) rotated left by one bit; the round wants it unrotated.
+  auto piece = [](const void* tables, unsigned box, unsigned x) {
+    const std::uint32_t v = static_cast<const std::uint32_t*>(tables)[64 * box + x];
+    return (v >> 1) | (v << 31);
+  };
+  for (const auto& v : kDesVectors) {
+    EXPECT_EQ(DesEncrypt(v.key, v.plain, piece, sp.data()), v.cipher) << std::hex << v.key;
+  }
+}
+
+TEST(CipherProofs, DesSboxesEncryptTheStandardVectors) {
+  std::vector<std::uint8_t> boxes;
+  for (std::size_t b = 0; b < 8; ++b) {
+    for (std::uint32_t w : BlockValues("des_sboxes", b, 16)) {
+      for (int k = 0; k < 4; ++k) boxes.push_back(static_cast<std::uint8_t>(w >> (8 * k)));
+    }
+  }
+  ASSERT_EQ(boxes.size(), 512u);
+  // P written out here, so the S-boxes alone decide the result.
+  auto piece = [](const void* tables, unsigned box, unsigned x) {
+    static const unsigned kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+                                    2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
+    const unsigned row = ((x >> 4) & 2) | (x & 1), column = (x >> 1) & 0xF;
+    const std::uint32_t s = static_cast<const std::uint8_t*>(tables)[64 * box + row * 16 + column];
+    const std::uint32_t placed = s << (28 - 4 * box);
+    std::uint32_t out = 0;
+    for (unsigned k = 0; k < 32; ++k) out = (out << 1) | ((placed >> (32 - kP[k])) & 1);
+    return out;
+  };
+  for (const auto& v : kDesVectors) {
+    EXPECT_EQ(DesEncrypt(v.key, v.plain, piece, boxes.data()), v.cipher) << std::hex << v.key;
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -1,4 +1,5 @@
 #include "tools/constant_generators/aes_tables.h"
+#include "tools/constant_generators/des_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/text_words.h"
@@ -110,6 +111,30 @@ std::vector<ConstantGroup> CipherGroups() {
         {"tau: the text \"expand 16-byte k\" as words; its first and last words are "
          "sigma's",
          TextWords("expand 16-byte k")}}});
+  ConstantGroup desSp{"des_sp",
+                      "DES SP tables (S-boxes and P combined)",
+                      {"DES: the eight SP tables of 64 words that fast implementations use,",
+                       "each S-box's output for every 6-bit input sent through the permutation",
+                       "P and rotated left by one bit. Each table has only 16 distinct values;",
+                       "its 0 and its four single bits are left out."},
+                      {}};
+  const auto sp = DesSpTables();
+  for (unsigned box = 0; box < 8; ++box) {
+    desSp.blocks.push_back({"SP table " + std::to_string(box + 1) + " (S-box " +
+                                std::to_string(box + 1) + " through P)",
+                            Slice(sp, 64 * box, 64)});
+  }
+  groups.push_back(std::move(desSp));
+  ConstantGroup desSboxes{"des_sboxes",
+                          "DES S-boxes (bytes, four a word)",
+                          {"DES: the eight S-boxes as tables of 64 bytes in the standard's order",
+                           "(row * 16 + column), read as little-endian words of four entries."},
+                          {}};
+  for (unsigned box = 0; box < 8; ++box) {
+    desSboxes.blocks.push_back({"S-box S" + std::to_string(box + 1) + ", four entries a word",
+                                PackBytes(DesSboxes()[box].data(), 64)});
+  }
+  groups.push_back(std::move(desSboxes));
   return groups;
 }
 
