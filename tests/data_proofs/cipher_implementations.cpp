@@ -397,4 +397,82 @@ std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundP
   return Permute((std::uint64_t{r} << 32) | l, 64, finalPermutation, 64);
 }
 
+Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block) {
+  auto S = [&](int box, unsigned index) { return sboxes[256 * (box - 1) + (index & 0xFF)]; };
+  // The key schedule of RFC 2144, section 2.4: x and z are 16-byte buffers; each line
+  // builds a word of one from the other and the S-boxes 5 to 8.
+  std::uint8_t x[16], z[16];
+  std::copy(key.begin(), key.begin() + 16, x);
+  auto word = [](const std::uint8_t* b, int i) { return LoadBe32(b + 4 * i); };
+  auto put = [](std::uint8_t* b, int i, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[4 * i + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+  };
+  std::uint32_t k[32];
+  for (int half = 0; half < 2; ++half) {
+    std::uint32_t* out = k + 16 * half;
+    put(z, 0, word(x, 0) ^ S(5, x[13]) ^ S(6, x[15]) ^ S(7, x[12]) ^ S(8, x[14]) ^ S(7, x[8]));
+    put(z, 1, word(x, 2) ^ S(5, z[0]) ^ S(6, z[2]) ^ S(7, z[1]) ^ S(8, z[3]) ^ S(8, x[10]));
+    put(z, 2, word(x, 3) ^ S(5, z[7]) ^ S(6, z[6]) ^ S(7, z[5]) ^ S(8, z[4]) ^ S(5, x[9]));
+    put(z, 3, word(x, 1) ^ S(5, z[10]) ^ S(6, z[9]) ^ S(7, z[11]) ^ S(8, z[8]) ^ S(6, x[11]));
+    out[0] = S(5, z[8]) ^ S(6, z[9]) ^ S(7, z[7]) ^ S(8, z[6]) ^ S(5, z[2]);
+    out[1] = S(5, z[10]) ^ S(6, z[11]) ^ S(7, z[5]) ^ S(8, z[4]) ^ S(6, z[6]);
+    out[2] = S(5, z[12]) ^ S(6, z[13]) ^ S(7, z[3]) ^ S(8, z[2]) ^ S(7, z[9]);
+    out[3] = S(5, z[14]) ^ S(6, z[15]) ^ S(7, z[1]) ^ S(8, z[0]) ^ S(8, z[12]);
+    put(x, 0, word(z, 2) ^ S(5, z[5]) ^ S(6, z[7]) ^ S(7, z[4]) ^ S(8, z[6]) ^ S(7, z[0]));
+    put(x, 1, word(z, 0) ^ S(5, x[0]) ^ S(6, x[2]) ^ S(7, x[1]) ^ S(8, x[3]) ^ S(8, z[2]));
+    put(x, 2, word(z, 1) ^ S(5, x[7]) ^ S(6, x[6]) ^ S(7, x[5]) ^ S(8, x[4]) ^ S(5, z[1]));
+    put(x, 3, word(z, 3) ^ S(5, x[10]) ^ S(6, x[9]) ^ S(7, x[11]) ^ S(8, x[8]) ^ S(6, z[3]));
+    out[4] = S(5, x[3]) ^ S(6, x[2]) ^ S(7, x[12]) ^ S(8, x[13]) ^ S(5, x[8]);
+    out[5] = S(5, x[1]) ^ S(6, x[0]) ^ S(7, x[14]) ^ S(8, x[15]) ^ S(6, x[13]);
+    out[6] = S(5, x[7]) ^ S(6, x[6]) ^ S(7, x[8]) ^ S(8, x[9]) ^ S(7, x[3]);
+    out[7] = S(5, x[5]) ^ S(6, x[4]) ^ S(7, x[10]) ^ S(8, x[11]) ^ S(8, x[7]);
+    put(z, 0, word(x, 0) ^ S(5, x[13]) ^ S(6, x[15]) ^ S(7, x[12]) ^ S(8, x[14]) ^ S(7, x[8]));
+    put(z, 1, word(x, 2) ^ S(5, z[0]) ^ S(6, z[2]) ^ S(7, z[1]) ^ S(8, z[3]) ^ S(8, x[10]));
+    put(z, 2, word(x, 3) ^ S(5, z[7]) ^ S(6, z[6]) ^ S(7, z[5]) ^ S(8, z[4]) ^ S(5, x[9]));
+    put(z, 3, word(x, 1) ^ S(5, z[10]) ^ S(6, z[9]) ^ S(7, z[11]) ^ S(8, z[8]) ^ S(6, x[11]));
+    out[8] = S(5, z[3]) ^ S(6, z[2]) ^ S(7, z[12]) ^ S(8, z[13]) ^ S(5, z[9]);
+    out[9] = S(5, z[1]) ^ S(6, z[0]) ^ S(7, z[14]) ^ S(8, z[15]) ^ S(6, z[12]);
+    out[10] = S(5, z[7]) ^ S(6, z[6]) ^ S(7, z[8]) ^ S(8, z[9]) ^ S(7, z[2]);
+    out[11] = S(5, z[5]) ^ S(6, z[4]) ^ S(7, z[10]) ^ S(8, z[11]) ^ S(8, z[6]);
+    put(x, 0, word(z, 2) ^ S(5, z[5]) ^ S(6, z[7]) ^ S(7, z[4]) ^ S(8, z[6]) ^ S(7, z[0]));
+    put(x, 1, word(z, 0) ^ S(5, x[0]) ^ S(6, x[2]) ^ S(7, x[1]) ^ S(8, x[3]) ^ S(8, z[2]));
+    put(x, 2, word(z, 1) ^ S(5, x[7]) ^ S(6, x[6]) ^ S(7, x[5]) ^ S(8, x[4]) ^ S(5, z[1]));
+    put(x, 3, word(z, 3) ^ S(5, x[10]) ^ S(6, x[9]) ^ S(7, x[11]) ^ S(8, x[8]) ^ S(6, z[3]));
+    out[12] = S(5, x[8]) ^ S(6, x[9]) ^ S(7, x[7]) ^ S(8, x[6]) ^ S(5, x[3]);
+    out[13] = S(5, x[10]) ^ S(6, x[11]) ^ S(7, x[5]) ^ S(8, x[4]) ^ S(6, x[7]);
+    out[14] = S(5, x[12]) ^ S(6, x[13]) ^ S(7, x[3]) ^ S(8, x[2]) ^ S(7, x[8]);
+    out[15] = S(5, x[14]) ^ S(6, x[15]) ^ S(7, x[1]) ^ S(8, x[0]) ^ S(8, x[13]);
+  }
+  std::uint32_t l = LoadBe32(&block[0]), r = LoadBe32(&block[4]);
+  for (int round = 0; round < 16; ++round) {
+    const std::uint32_t km = k[round];
+    const unsigned kr = k[16 + round] & 31;
+    std::uint32_t f;
+    switch (round % 3) {
+      case 0: {
+        const std::uint32_t i = Rotl(km + r, kr);
+        f = ((S(1, i >> 24) ^ S(2, i >> 16)) - S(3, i >> 8)) + S(4, i);
+        break;
+      }
+      case 1: {
+        const std::uint32_t i = Rotl(km ^ r, kr);
+        f = ((S(1, i >> 24) - S(2, i >> 16)) + S(3, i >> 8)) ^ S(4, i);
+        break;
+      }
+      default: {
+        const std::uint32_t i = Rotl(km - r, kr);
+        f = ((S(1, i >> 24) + S(2, i >> 16)) ^ S(3, i >> 8)) - S(4, i);
+        break;
+      }
+    }
+    const std::uint32_t next = l ^ f;
+    l = r;
+    r = next;
+  }
+  Bytes out;
+  StoreBe32(out, r);
+  StoreBe32(out, l);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

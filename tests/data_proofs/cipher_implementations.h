@@ -58,4 +58,7 @@ using DesPiece = std::uint32_t (*)(const void* tables, unsigned box, unsigned x)
 std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundPiece,
                          const void* tables);
 
+// CAST-128 with a 128-bit key; `sboxes` are S1..S8 (2048 words). Big-endian blocks.
+Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

@@ -207,5 +207,12 @@ TEST(CipherProofs, DesSboxesEncryptTheStandardVectors) {
   }
 }
 
+TEST(CipherProofs, Cast128SboxesEncryptRfc2144Vector) {
+  const auto sboxes = AllBlocks("cast128", 8, 256);
+  EXPECT_EQ(HexOf(Cast128Encrypt(sboxes, BytesOfHex("0123456712345678234567893456789a"),
+                                 BytesOfHex("0123456789abcdef"))),
+            "238b4fe5847e44b2");
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

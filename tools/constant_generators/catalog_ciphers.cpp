@@ -2,6 +2,7 @@
 #include "tools/constant_generators/des_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/irrational_constants.h"
+#include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/text_words.h"
 
 namespace vantorel::generators {
@@ -135,6 +136,19 @@ std::vector<ConstantGroup> CipherGroups() {
                                 PackBytes(DesSboxes()[box].data(), 64)});
   }
   groups.push_back(std::move(desSboxes));
+
+  const auto& cast = Cast128Sboxes();
+  ConstantGroup cast128{"cast128",
+                        "CAST-128 (CAST5)",
+                        {"CAST-128 (CAST5, RFC 2144): its eight S-boxes of 256 words. S1..S4",
+                         "are also CAST-256's, so a CAST-256 shows here at about half."},
+                        {}};
+  for (unsigned box = 0; box < 8; ++box) {
+    cast128.blocks.push_back({"S-box S" + std::to_string(box + 1) +
+                                  (box < 4 ? " (rounds; also CAST-256's)" : " (key schedule)"),
+                              {cast.begin() + 256 * box, cast.begin() + 256 * (box + 1)}});
+  }
+  groups.push_back(std::move(cast128));
   return groups;
 }
 

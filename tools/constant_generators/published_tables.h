@@ -1,0 +1,14 @@
+// Tables that exist only as published data, their numbers taken from the sources of
+// Debian's crypto library packages (each definition names its source). Only numbers
+// are taken; the proofs run our own implementations with them against published test
+// vectors. Read-only statics; any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace vantorel::generators {
+
+const std::array<std::uint32_t, 2048>& Cast128Sboxes();
+
+}  // namespace vantorel::generators
