@@ -475,4 +475,85 @@ Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block) {
   return out;
 }
 
+Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const Bytes& key,
+                         const Bytes& block) {
+  // F as the reference code computes it from the four tables: two table sums, one
+  // mixed into the other, one rotated.
+  auto f = [&](std::uint64_t in, std::uint64_t k) {
+    const std::uint64_t x = in ^ k;
+    const std::uint32_t il = static_cast<std::uint32_t>(x >> 32), ir = static_cast<std::uint32_t>(x);
+    std::uint32_t yl = sp[ir & 0xFF] ^ sp[256 + (ir >> 24)] ^ sp[512 + ((ir >> 16) & 0xFF)] ^
+                       sp[768 + ((ir >> 8) & 0xFF)];
+    std::uint32_t yr = sp[il >> 24] ^ sp[256 + ((il >> 16) & 0xFF)] ^ sp[512 + ((il >> 8) & 0xFF)] ^
+                       sp[768 + (il & 0xFF)];
+    yl ^= yr;
+    yr = ((yr >> 8) | (yr << 24)) ^ yl;
+    return (std::uint64_t{yl} << 32) | yr;
+  };
+  auto fl = [](std::uint64_t x, std::uint64_t k) {
+    std::uint32_t xl = static_cast<std::uint32_t>(x >> 32), xr = static_cast<std::uint32_t>(x);
+    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32), kr = static_cast<std::uint32_t>(k);
+    xr ^= Rotl(xl & kl, 1);
+    xl ^= xr | kr;
+    return (std::uint64_t{xl} << 32) | xr;
+  };
+  auto flInverse = [](std::uint64_t y, std::uint64_t k) {
+    std::uint32_t yl = static_cast<std::uint32_t>(y >> 32), yr = static_cast<std::uint32_t>(y);
+    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32), kr = static_cast<std::uint32_t>(k);
+    yl ^= yr | kr;
+    yr ^= Rotl(yl & kl, 1);
+    return (std::uint64_t{yl} << 32) | yr;
+  };
+  auto load64 = [](const std::uint8_t* p) {
+    return (std::uint64_t{LoadBe32(p)} << 32) | LoadBe32(p + 4);
+  };
+  struct U128 {
+    std::uint64_t hi, lo;
+  };
+  // (v <<< n) of a 128-bit value, 0 <= n < 128.
+  auto rotate = [](U128 v, unsigned n) {
+    if (n >= 64) {
+      std::swap(v.hi, v.lo);
+      n -= 64;
+    }
+    if (n == 0) return v;
+    return U128{(v.hi << n) | (v.lo >> (64 - n)), (v.lo << n) | (v.hi >> (64 - n))};
+  };
+  const U128 kl{load64(&key[0]), load64(&key[8])};
+  std::uint64_t d1 = kl.hi, d2 = kl.lo;
+  d2 ^= f(d1, sigmas[0]);
+  d1 ^= f(d2, sigmas[1]);
+  d1 ^= kl.hi;
+  d2 ^= kl.lo;
+  d2 ^= f(d1, sigmas[2]);
+  d1 ^= f(d2, sigmas[3]);
+  const U128 ka{d1, d2};
+  auto left = [&](U128 v, unsigned n) { return rotate(v, n).hi; };
+  auto right = [&](U128 v, unsigned n) { return rotate(v, n).lo; };
+  const std::uint64_t kw[4] = {left(kl, 0), right(kl, 0), left(ka, 111), right(ka, 111)};
+  const std::uint64_t k[18] = {left(ka, 0),  right(ka, 0),  left(kl, 15), right(kl, 15),
+                               left(ka, 15), right(ka, 15), left(kl, 45), right(kl, 45),
+                               left(ka, 45), right(kl, 60), left(ka, 60), right(ka, 60),
+                               left(kl, 94), right(kl, 94), left(ka, 94), right(ka, 94),
+                               left(kl, 111), right(kl, 111)};
+  const std::uint64_t ke[4] = {left(ka, 30), right(ka, 30), left(kl, 77), right(kl, 77)};
+  std::uint64_t m1 = load64(&block[0]) ^ kw[0], m2 = load64(&block[8]) ^ kw[1];
+  for (int round = 0; round < 18; round += 2) {
+    if (round == 6 || round == 12) {
+      m1 = fl(m1, ke[round / 6 * 2 - 2]);
+      m2 = flInverse(m2, ke[round / 6 * 2 - 1]);
+    }
+    m2 ^= f(m1, k[round]);
+    m1 ^= f(m2, k[round + 1]);
+  }
+  m2 ^= kw[2];
+  m1 ^= kw[3];
+  Bytes out;
+  for (std::uint64_t w : {m2, m1}) {
+    StoreBe32(out, static_cast<std::uint32_t>(w >> 32));
+    StoreBe32(out, static_cast<std::uint32_t>(w));
+  }
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

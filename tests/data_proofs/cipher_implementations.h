@@ -61,4 +61,9 @@ std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundP
 // CAST-128 with a 128-bit key; `sboxes` are S1..S8 (2048 words). Big-endian blocks.
 Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block);
 
+// Camellia-128 with the tables SP1110, SP0222, SP3033, SP4404 (1024 words) and the
+// sigmas Sigma1..Sigma4.
+Bytes Camellia128Encrypt(Words spTables, std::span<const std::uint64_t> sigmas, const Bytes& key,
+                         const Bytes& block);
+
 }  // namespace vantorel::data_proofs

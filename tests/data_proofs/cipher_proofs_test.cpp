@@ -214,5 +214,14 @@ TEST(CipherProofs, Cast128SboxesEncryptRfc2144Vector) {
             "238b4fe5847e44b2");
 }
 
+TEST(CipherProofs, CamelliaTablesAndSigmasEncryptRfc3713Vector) {
+  const auto sp = AllBlocks("camellia", 4, 256);
+  const auto sigmas = JoinHalves(BlockValues("camellia", 4, 12));
+  ASSERT_EQ(sigmas.size(), 6u);
+  EXPECT_EQ(HexOf(Camellia128Encrypt(sp, sigmas, BytesOfHex("0123456789abcdeffedcba9876543210"),
+                                     BytesOfHex("0123456789abcdeffedcba9876543210"))),
+            "67673138549669730857065648eabe43");
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -1,4 +1,6 @@
 #include "tools/constant_generators/aes_tables.h"
+#include "tools/constant_generators/camellia_tables.h"
+#include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/des_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/irrational_constants.h"
@@ -149,6 +151,20 @@ std::vector<ConstantGroup> CipherGroups() {
                               {cast.begin() + 256 * box, cast.begin() + 256 * (box + 1)}});
   }
   groups.push_back(std::move(cast128));
+
+  const auto camelliaSp = CamelliaSpTables();
+  groups.push_back(
+      {"camellia",
+       "Camellia",
+       {"Camellia (RFC 3713): the four combined S-box tables of the round function and",
+        "the six key schedule constants, each 64-bit sigma as its low and high half."},
+       {{"SP1110: s1 in bytes 1-3", Slice(camelliaSp, 0, 256)},
+        {"SP0222: s2 = s1 <<< 1 in bytes 2-4", Slice(camelliaSp, 256, 256)},
+        {"SP3033: s3 = s1 >>> 1 in bytes 1, 3, 4", Slice(camelliaSp, 512, 256)},
+        {"SP4404: s4(x) = s1(x <<< 1) in bytes 1, 2, 4", Slice(camelliaSp, 768, 256)},
+        {"key schedule Sigma1..Sigma6: digits 2-17 of the fractions of sqrt(2, 3, 5, 7, "
+         "11, 13) (low, high half)",
+         Halves(CamelliaSigmas())}}});
   return groups;
 }
 
