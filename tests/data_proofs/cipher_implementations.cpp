@@ -556,4 +556,41 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
   return out;
 }
 
+Bytes SeedEncrypt(Words ss, Words kc, const Bytes& key, const Bytes& block) {
+  auto g = [&](std::uint32_t x) {
+    return ss[x & 0xFF] ^ ss[256 + ((x >> 8) & 0xFF)] ^ ss[512 + ((x >> 16) & 0xFF)] ^
+           ss[768 + (x >> 24)];
+  };
+  std::uint32_t a = LoadBe32(&key[0]), b = LoadBe32(&key[4]), c = LoadBe32(&key[8]),
+                d = LoadBe32(&key[12]);
+  std::uint32_t k[32];
+  for (int i = 0; i < 16; ++i) {
+    k[2 * i] = g(a + c - kc[i]);
+    k[2 * i + 1] = g(b - d + kc[i]);
+    if (i % 2 == 0) {  // rounds 1, 3, ...: A||B >>> 8
+      const std::uint32_t t = a;
+      a = (a >> 8) | (b << 24);
+      b = (b >> 8) | (t << 24);
+    } else {  // rounds 2, 4, ...: C||D <<< 8
+      const std::uint32_t t = c;
+      c = (c << 8) | (d >> 24);
+      d = (d << 8) | (t >> 24);
+    }
+  }
+  std::uint32_t l0 = LoadBe32(&block[0]), l1 = LoadBe32(&block[4]), r0 = LoadBe32(&block[8]),
+                r1 = LoadBe32(&block[12]);
+  for (int i = 0; i < 16; ++i) {
+    const std::uint32_t x = r0 ^ k[2 * i], y = r1 ^ k[2 * i + 1];
+    const std::uint32_t u = g(x ^ y), v = g(u + x), dOut = g(v + u), cOut = dOut + v;
+    const std::uint32_t n0 = l0 ^ cOut, n1 = l1 ^ dOut;
+    l0 = r0;
+    l1 = r1;
+    r0 = n0;
+    r1 = n1;
+  }
+  Bytes out;
+  for (std::uint32_t w : {r0, r1, l0, l1}) StoreBe32(out, w);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

@@ -66,4 +66,7 @@ Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block);
 Bytes Camellia128Encrypt(Words spTables, std::span<const std::uint64_t> sigmas, const Bytes& key,
                          const Bytes& block);
 
+// SEED with the G tables SS0..SS3 (1024 words) and the key constants KC0..KC15.
+Bytes SeedEncrypt(Words gTables, Words keyConstants, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

@@ -223,5 +223,19 @@ TEST(CipherProofs, CamelliaTablesAndSigmasEncryptRfc3713Vector) {
             "67673138549669730857065648eabe43");
 }
 
+TEST(CipherProofs, SeedTablesAndKeyConstantsEncryptRfc4269Vectors) {
+  const auto tables = AllBlocks("seed", 4, 256);
+  const auto& kc = BlockValues("seed", 4, 16);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"00000000000000000000000000000000", "000102030405060708090a0b0c0d0e0f",
+                             "5ebac6e0054e166819aff1cc6d346cdb"},
+                        Case{"000102030405060708090a0b0c0d0e0f", "00000000000000000000000000000000",
+                             "c11f22f20140505084483597e4370f43"}}) {
+    EXPECT_EQ(HexOf(SeedEncrypt(tables, kc, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

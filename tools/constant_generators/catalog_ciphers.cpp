@@ -165,6 +165,23 @@ std::vector<ConstantGroup> CipherGroups() {
         {"key schedule Sigma1..Sigma6: digits 2-17 of the fractions of sqrt(2, 3, 5, 7, "
          "11, 13) (low, high half)",
          Halves(CamelliaSigmas())}}});
+
+  const auto& seed = SeedTables();
+  std::vector<std::uint32_t> seedConstants{delta};
+  for (int i = 1; i < 16; ++i) {
+    seedConstants.push_back((seedConstants.back() << 1) | (seedConstants.back() >> 31));
+  }
+  groups.push_back(
+      {"seed",
+       "SEED",
+       {"SEED (RFC 4269): the four G-function tables and the key schedule constants,",
+        "the golden ratio word rotated left one bit at a time."},
+       {{"G table SS0: S1 with the masks 3F CF F3 FC", {seed.begin(), seed.begin() + 256}},
+        {"G table SS1: S2 with the masks FC 3F CF F3", {seed.begin() + 256, seed.begin() + 512}},
+        {"G table SS2: S1 with the masks F3 FC 3F CF", {seed.begin() + 512, seed.begin() + 768}},
+        {"G table SS3: S2 with the masks CF F3 FC 3F", {seed.begin() + 768, seed.end()}},
+        {"key constants KC0..KC15 = golden ratio word <<< i; KC0 is also the TEA delta",
+         seedConstants}}});
   return groups;
 }
 

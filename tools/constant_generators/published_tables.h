@@ -11,5 +11,6 @@ namespace vantorel::generators {
 
 const std::array<std::uint32_t, 2048>& Cast128Sboxes();
 const std::array<std::uint8_t, 256>& CamelliaS1();
+const std::array<std::uint32_t, 1024>& SeedTables();
 
 }  // namespace vantorel::generators
