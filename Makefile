@@ -37,3 +37,11 @@ run: native
 
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)
+
+# make gui FILE=path: the Windows program under Wine (on a virtual display when there
+# is none), with the Russian locale its texts are written for; FILE is scanned at once.
+gui: windows
+	@file=""; [ -z "$(FILE)" ] || file=$$(winepath -w "$(abspath $(FILE))" 2>/dev/null); \
+	set -- $(WINDOWS)/bin/vantorel.exe; [ -z "$$file" ] || set -- "$$@" "$$file"; \
+	export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8; \
+	if [ -n "$$DISPLAY" ]; then wine "$$@"; else xvfb-run -a -s "-screen 0 1024x768x24" wine "$$@"; fi
