@@ -593,4 +593,37 @@ Bytes SeedEncrypt(Words ss, Words kc, const Bytes& key, const Bytes& block) {
   return out;
 }
 
+Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key,
+                 const Bytes& block) {
+  auto tau = [&](std::uint32_t x) {
+    std::uint32_t out = 0;
+    for (int k = 3; k >= 0; --k) out = (out << 8) | PackedByte(sbox, (x >> (8 * k)) & 0xFF);
+    return out;
+  };
+  auto roundT = [&](std::uint32_t x) {
+    if (!tTables.empty()) {
+      return tTables[x >> 24] ^ tTables[256 + ((x >> 16) & 0xFF)] ^
+             tTables[512 + ((x >> 8) & 0xFF)] ^ tTables[768 + (x & 0xFF)];
+    }
+    const std::uint32_t b = tau(x);
+    return b ^ Rotl(b, 2) ^ Rotl(b, 10) ^ Rotl(b, 18) ^ Rotl(b, 24);
+  };
+  auto keyT = [&](std::uint32_t x) {
+    const std::uint32_t b = tau(x);
+    return b ^ Rotl(b, 13) ^ Rotl(b, 23);
+  };
+  std::uint32_t k[36], x[36];
+  for (int i = 0; i < 4; ++i) {
+    k[i] = LoadBe32(&key[4 * i]) ^ fk[i];
+    x[i] = LoadBe32(&block[4 * i]);
+  }
+  for (int i = 0; i < 32; ++i) {
+    k[i + 4] = k[i] ^ keyT(k[i + 1] ^ k[i + 2] ^ k[i + 3] ^ ck[i]);
+    x[i + 4] = x[i] ^ roundT(x[i + 1] ^ x[i + 2] ^ x[i + 3] ^ k[i + 4]);
+  }
+  Bytes out;
+  for (int i = 35; i >= 32; --i) StoreBe32(out, x[i]);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

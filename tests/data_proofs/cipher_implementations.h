@@ -69,4 +69,9 @@ Bytes Camellia128Encrypt(Words spTables, std::span<const std::uint64_t> sigmas, 
 // SEED with the G tables SS0..SS3 (1024 words) and the key constants KC0..KC15.
 Bytes SeedEncrypt(Words gTables, Words keyConstants, const Bytes& key, const Bytes& block);
 
+// SM4 with its packed S-box, FK and CK; the rounds' T(x) from the S-box and L, or,
+// when `tTables` is not empty, from the four T-tables (1024 words).
+Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key,
+                 const Bytes& block);
+
 }  // namespace vantorel::data_proofs

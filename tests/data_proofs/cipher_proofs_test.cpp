@@ -237,5 +237,16 @@ TEST(CipherProofs, SeedTablesAndKeyConstantsEncryptRfc4269Vectors) {
   }
 }
 
+TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
+  const auto& sbox = BlockValues("sm4", 0, 64);
+  const auto& fk = BlockValues("sm4", 1, 4);
+  const auto& ck = BlockValues("sm4", 2, 32);
+  const auto tTables = AllBlocks("sm4_t_tables", 4, 256);
+  const Bytes keyAndPlain = BytesOfHex("0123456789abcdeffedcba9876543210");
+  const char* cipher = "681edf34d206965e86b3e94f536e4246";
+  EXPECT_EQ(HexOf(Sm4Encrypt(sbox, fk, ck, {}, keyAndPlain, keyAndPlain)), cipher);
+  EXPECT_EQ(HexOf(Sm4Encrypt(sbox, fk, ck, tTables, keyAndPlain, keyAndPlain)), cipher);
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -182,6 +182,38 @@ std::vector<ConstantGroup> CipherGroups() {
         {"G table SS3: S2 with the masks CF F3 FC 3F", {seed.begin() + 768, seed.end()}},
         {"key constants KC0..KC15 = golden ratio word <<< i; KC0 is also the TEA delta",
          seedConstants}}});
+
+  // SM4: CK_i has the bytes (4i + j) * 7 mod 256, j = 0..3; the T-tables fold the
+  // linear map L(B) = B ^ B<<<2 ^ B<<<10 ^ B<<<18 ^ B<<<24 into the S-box.
+  const auto& sm4 = Sm4Sbox();
+  std::vector<std::uint32_t> ck;
+  for (std::uint32_t i = 0; i < 32; ++i) {
+    std::uint32_t word = 0;
+    for (std::uint32_t j = 0; j < 4; ++j) word = (word << 8) | (((4 * i + j) * 7) & 0xFF);
+    ck.push_back(word);
+  }
+  auto rotl = [](std::uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); };
+  std::vector<std::uint32_t> sm4T;
+  for (unsigned k = 0; k < 4; ++k) {
+    for (unsigned x = 0; x < 256; ++x) {
+      const std::uint32_t b = std::uint32_t{sm4[x]} << (24 - 8 * k);
+      sm4T.push_back(b ^ rotl(b, 2) ^ rotl(b, 10) ^ rotl(b, 18) ^ rotl(b, 24));
+    }
+  }
+  const auto& fk = Sm4SystemParameter();
+  groups.push_back(
+      {"sm4",
+       "SM4",
+       {"SM4 (GB/T 32907, formerly SMS4): the S-box packed four bytes a word, the system",
+        "parameter FK and the 32 key schedule constants CK."},
+       {{"S-box, four bytes a word", PackBytes(sm4.data(), 256)},
+        {"system parameter FK0..FK3", {fk.begin(), fk.end()}},
+        {"key constants CK0..CK31: bytes (4i + j) * 7 mod 256", ck}}});
+  groups.push_back(FourTables(
+      "sm4_t_tables", "SM4 T-tables",
+      {"SM4's round tables as fast implementations keep them: T0[x] = L(S[x] << 24),",
+       "T1..T3 the same for the other byte positions (T0 rotated right by 8, 16, 24)."},
+      "T-table T", sm4T));
   return groups;
 }
 

@@ -12,5 +12,7 @@ namespace vantorel::generators {
 const std::array<std::uint32_t, 2048>& Cast128Sboxes();
 const std::array<std::uint8_t, 256>& CamelliaS1();
 const std::array<std::uint32_t, 1024>& SeedTables();
+const std::array<std::uint8_t, 256>& Sm4Sbox();
+const std::array<std::uint32_t, 4>& Sm4SystemParameter();
 
 }  // namespace vantorel::generators
