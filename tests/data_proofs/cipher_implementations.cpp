@@ -626,4 +626,68 @@ Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key
   return out;
 }
 
+Bytes TwofishEncrypt(Words q0Packed, Words q1Packed, Words mds, const Bytes& key,
+                     const Bytes& block) {
+  auto q0 = [&](unsigned x) { return PackedByte(q0Packed, x & 0xFF); };
+  auto q1 = [&](unsigned x) { return PackedByte(q1Packed, x & 0xFF); };
+  auto byteOf = [](std::uint32_t w, int i) { return (w >> (8 * i)) & 0xFF; };
+  // h for a 128-bit key: two key words, the last q of each byte folded into the MDS
+  // tables.
+  auto h = [&](std::uint32_t x, std::uint32_t l0, std::uint32_t l1) {
+    return mds[q0(q0(byteOf(x, 0)) ^ byteOf(l1, 0)) ^ byteOf(l0, 0)] ^
+           mds[256 + (q0(q1(byteOf(x, 1)) ^ byteOf(l1, 1)) ^ byteOf(l0, 1))] ^
+           mds[512 + (q1(q0(byteOf(x, 2)) ^ byteOf(l1, 2)) ^ byteOf(l0, 2))] ^
+           mds[768 + (q1(q1(byteOf(x, 3)) ^ byteOf(l1, 3)) ^ byteOf(l0, 3))];
+  };
+  // The key's S words by the Reed-Solomon code over GF(2^8) modulo 0x14D.
+  static const std::uint8_t kRs[4][8] = {{0x01, 0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E},
+                                         {0xA4, 0x56, 0x82, 0xF3, 0x1E, 0xC6, 0x68, 0xE5},
+                                         {0x02, 0xA1, 0xFC, 0xC1, 0x47, 0xAE, 0x3D, 0x19},
+                                         {0xA4, 0x55, 0x87, 0x5A, 0x58, 0xDB, 0x9E, 0x03}};
+  auto gfMul = [](unsigned a, unsigned b) {
+    unsigned product = 0;
+    for (; b != 0; b >>= 1) {
+      if (b & 1) product ^= a;
+      a <<= 1;
+      if (a & 0x100) a ^= 0x14D;
+    }
+    return product;
+  };
+  std::uint32_t s[2];
+  for (int i = 0; i < 2; ++i) {
+    std::uint32_t word = 0;
+    for (int row = 0; row < 4; ++row) {
+      unsigned v = 0;
+      for (int c = 0; c < 8; ++c) v ^= gfMul(kRs[row][c], key[8 * i + c]);
+      word |= std::uint32_t{v} << (8 * row);
+    }
+    s[i] = word;
+  }
+  const std::uint32_t m[4] = {LoadLe32(&key[0]), LoadLe32(&key[4]), LoadLe32(&key[8]),
+                              LoadLe32(&key[12])};
+  std::uint32_t k[40];
+  for (std::uint32_t i = 0; i < 20; ++i) {
+    const std::uint32_t a = h(2 * i * 0x01010101u, m[0], m[2]);
+    const std::uint32_t b = Rotl(h((2 * i + 1) * 0x01010101u, m[1], m[3]), 8);
+    k[2 * i] = a + b;
+    k[2 * i + 1] = Rotl(a + 2 * b, 9);
+  }
+  // g uses the S words in reverse order: (S1, S0).
+  auto g = [&](std::uint32_t x) { return h(x, s[1], s[0]); };
+  std::uint32_t r[4];
+  for (int i = 0; i < 4; ++i) r[i] = LoadLe32(&block[4 * i]) ^ k[i];
+  for (int round = 0; round < 16; ++round) {
+    const std::uint32_t t0 = g(r[0]), t1 = g(Rotl(r[1], 8));
+    const std::uint32_t f0 = t0 + t1 + k[2 * round + 8], f1 = t0 + 2 * t1 + k[2 * round + 9];
+    const std::uint32_t r2 = Rotl(r[2] ^ f0, 31), r3 = Rotl(r[3], 1) ^ f1;
+    r[2] = r[0];
+    r[3] = r[1];
+    r[0] = r2;
+    r[1] = r3;
+  }
+  Bytes out;
+  for (int i = 0; i < 4; ++i) StoreLe32(out, r[(i + 2) % 4] ^ k[4 + i]);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

@@ -74,4 +74,8 @@ Bytes SeedEncrypt(Words gTables, Words keyConstants, const Bytes& key, const Byt
 Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key,
                  const Bytes& block);
 
+// Twofish with a 128-bit key, its q0 and q1 packed four bytes a word and the four MDS
+// tables (1024 words). Little-endian words.
+Bytes TwofishEncrypt(Words q0, Words q1, Words mdsTables, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

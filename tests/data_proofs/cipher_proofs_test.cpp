@@ -248,5 +248,26 @@ TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
   EXPECT_EQ(HexOf(Sm4Encrypt(sbox, fk, ck, tTables, keyAndPlain, keyAndPlain)), cipher);
 }
 
+TEST(CipherProofs, TwofishPermutationsAndMdsTablesEncryptThePapersVectors) {
+  const auto& q0 = BlockValues("twofish", 0, 64);
+  const auto& q1 = BlockValues("twofish", 1, 64);
+  std::vector<std::uint32_t> mds;
+  for (std::size_t b = 2; b < 6; ++b) {
+    const auto& table = BlockValues("twofish", b, 256);
+    mds.insert(mds.end(), table.begin(), table.end());
+  }
+  ASSERT_EQ(mds.size(), 1024u);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  // The first two steps of the chain in the paper's ECB_TBL.TXT (as libtomcrypt tests it).
+  for (const Case& c : {Case{"00000000000000000000000000000000", "00000000000000000000000000000000",
+                             "9f589f5cf6122c32b6bfec2f2ae8c35a"},
+                        Case{"9f589f5cf6122c32b6bfec2f2ae8c35a", "d491db16e7b1c39e86cb086b789f5419",
+                             "019f9809de1711858faac3a3ba20fbc3"}}) {
+    EXPECT_EQ(HexOf(TwofishEncrypt(q0, q1, mds, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -6,6 +6,7 @@
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/text_words.h"
+#include "tools/constant_generators/twofish_tables.h"
 
 namespace vantorel::generators {
 namespace {
@@ -214,6 +215,20 @@ std::vector<ConstantGroup> CipherGroups() {
       {"SM4's round tables as fast implementations keep them: T0[x] = L(S[x] << 24),",
        "T1..T3 the same for the other byte positions (T0 rotated right by 8, 16, 24)."},
       "T-table T", sm4T));
+
+  const auto q0 = TwofishQ(0), q1 = TwofishQ(1);
+  const auto mds = TwofishMdsTables();
+  groups.push_back(
+      {"twofish",
+       "Twofish",
+       {"Twofish: the permutations q0 and q1 packed four bytes a word, and the four MDS",
+        "tables (the MDS matrix over GF(2^8) applied to q1 or q0 of each byte)."},
+       {{"permutation q0, four bytes a word", PackBytes(q0.data(), 256)},
+        {"permutation q1, four bytes a word", PackBytes(q1.data(), 256)},
+        {"MDS table 0: MDS column 0 times q1[x]", Slice(mds, 0, 256)},
+        {"MDS table 1: MDS column 1 times q0[x]", Slice(mds, 256, 256)},
+        {"MDS table 2: MDS column 2 times q1[x]", Slice(mds, 512, 256)},
+        {"MDS table 3: MDS column 3 times q0[x]", Slice(mds, 768, 256)}}});
   return groups;
 }
 
