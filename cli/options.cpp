@@ -71,6 +71,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       const char* v = value("--group");
       if (v == nullptr) return false;
       options.group = v;
+      options.groupGiven = true;
       options.hits = true;
     } else if ((arg == "-j" || arg == "--jobs") && scan) {
       const char* v = value("-j");

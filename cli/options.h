@@ -13,6 +13,7 @@ struct Options {
   bool hits = false;            // --hits
   bool all = false;             // --all
   std::string group;            // --group NAME (as given)
+  bool groupGiven = false;      // --group was given: "" names the group of the empty name
   unsigned jobs = 0;            // -j N; 0: one per processor
   std::vector<std::string> operands;
 };

@@ -225,7 +225,7 @@ int RunScan(const Options& options) {
     return kExitFailure;
   }
   int wanted = -1;
-  if (!options.group.empty()) {
+  if (options.groupGiven) {
     std::string name;
     if (ArgumentToCp1251(options.group.c_str(), name)) wanted = store.FindGroup(name);
     if (wanted < 0) {
