@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "definitions/definition_input.h"
@@ -70,7 +71,17 @@ bool LoadForReading(const std::string& path, ConstantStore& store) {
 
 std::string DatabasePath(const Options& options) {
   if (!options.database.empty()) return options.database;
-  return DatabasePathFor(ModulePath());
+  // In the Windows build this program is vantorel-cli.exe beside the dialog's
+  // vantorel.exe; both read the one database, vantorel.mvt, so "-cli" is no part of the
+  // name the database is derived from.
+  std::string module = ModulePath();
+  const std::size_t nameAt = module.find_last_of("/\\") + 1;  // 0 when there is no folder
+  std::size_t stemEnd = module.rfind('.');
+  if (stemEnd == std::string::npos || stemEnd < nameAt) stemEnd = module.size();
+  constexpr std::string_view kSuffix = "-cli";
+  if (stemEnd - nameAt > kSuffix.size() && module.compare(stemEnd - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
+    module.erase(stemEnd - kSuffix.size(), kSuffix.size());
+  return DatabasePathFor(module);
 }
 
 void PrintMessage(const char* prefix, const char* cp1251Text) {
