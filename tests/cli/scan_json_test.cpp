@@ -1,0 +1,179 @@
+// vantorel scan --json, read back with a strict JSON reader: one object per file and
+// line, members in the fixed order, integers as integers (values above 2^31 and
+// addresses above 2^32 included), null where a file is plain or no section holds a hit.
+#include <gtest/gtest.h>
+
+#include "tests/cli/json_reader.h"
+#include "tests/cli/scan_fixtures.h"
+
+namespace vantorel::testing {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+JsonValue ReadLine(const std::string& line) {
+  std::string error;
+  std::optional<JsonValue> value = ReadJson(line, error);
+  EXPECT_TRUE(value.has_value()) << error << "\n" << line;
+  return value.value_or(JsonValue{});
+}
+
+struct Group {
+  std::string name;
+  std::uint64_t found, total;
+  std::string percent;
+};
+
+void ExpectGroups(const JsonValue& report, const std::vector<Group>& expected) {
+  const JsonValue* groups = report.Find("groups");
+  ASSERT_NE(groups, nullptr);
+  ASSERT_EQ(groups->kind, JsonValue::Kind::Array);
+  ASSERT_EQ(groups->items.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const JsonValue& g = groups->items[i];
+    SCOPED_TRACE(expected[i].name);
+    ASSERT_EQ(g.Keys(), (Keys{"name", "found", "total", "percent"}));
+    EXPECT_EQ(g.Find("name")->text, expected[i].name);
+    EXPECT_EQ(g.Find("found")->kind, JsonValue::Kind::Integer);
+    EXPECT_EQ(g.Find("found")->integer, expected[i].found);
+    EXPECT_EQ(g.Find("total")->integer, expected[i].total);
+    EXPECT_EQ(g.Find("percent")->kind, JsonValue::Kind::String);
+    EXPECT_EQ(g.Find("percent")->text, expected[i].percent);
+  }
+}
+
+struct Hit {
+  std::string group;
+  std::uint64_t offset;
+  std::optional<std::uint64_t> address;  // nothing: null
+  std::optional<std::string> section;
+  std::uint64_t value;
+  std::string description;
+};
+
+void ExpectHits(const JsonValue& report, const std::vector<Hit>& expected) {
+  const JsonValue* hits = report.Find("hits");
+  ASSERT_NE(hits, nullptr);
+  ASSERT_EQ(hits->kind, JsonValue::Kind::Array);
+  ASSERT_EQ(hits->items.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const JsonValue& h = hits->items[i];
+    const Hit& want = expected[i];
+    SCOPED_TRACE("hit " + std::to_string(i));
+    ASSERT_EQ(h.Keys(), (Keys{"group", "offset", "address", "section", "value", "description"}));
+    EXPECT_EQ(h.Find("group")->text, want.group);
+    EXPECT_EQ(h.Find("offset")->integer, want.offset);
+    if (want.address) {
+      EXPECT_EQ(h.Find("address")->kind, JsonValue::Kind::Integer);
+      EXPECT_EQ(h.Find("address")->integer, *want.address);
+    } else {
+      EXPECT_TRUE(h.Find("address")->isNull());
+    }
+    if (want.section) {
+      EXPECT_EQ(h.Find("section")->kind, JsonValue::Kind::String);
+      EXPECT_EQ(h.Find("section")->text, *want.section);
+    } else {
+      EXPECT_TRUE(h.Find("section")->isNull());
+    }
+    EXPECT_EQ(h.Find("value")->kind, JsonValue::Kind::Integer);
+    EXPECT_EQ(h.Find("value")->integer, want.value);
+    EXPECT_EQ(h.Find("description")->text, want.description);
+  }
+}
+
+TEST_F(ScanTest, JsonOfAPlainFileListsEveryGroupInListOrder) {
+  const std::string file = Write("plain.bin", PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", file});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  const std::vector<std::string> lines = Lines(scanned.out);
+  ASSERT_EQ(lines.size(), 1u) << scanned.out;
+  const JsonValue report = ReadLine(lines[0]);
+  // No "hits" member without --hits.
+  ASSERT_EQ(report.Keys(), (Keys{"file", "size", "pe", "imageBase", "groups"}));
+  EXPECT_EQ(report.Find("file")->text, "plain.bin");
+  EXPECT_EQ(report.Find("size")->integer, 28u);
+  EXPECT_EQ(report.Find("pe")->kind, JsonValue::Kind::Bool);
+  EXPECT_FALSE(report.Find("pe")->boolean);
+  EXPECT_TRUE(report.Find("imageBase")->isNull());
+  ExpectGroups(report, {{"alpha", 3, 4, "75.00"}, {"Beta", 3, 3, "100.00"}, {"Zeta", 0, 1, "0.00"}});
+}
+
+TEST_F(ScanTest, JsonHitsOfAPlainFileHaveNullAddressAndSection) {
+  const std::string file = Write("plain.bin", PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--hits", file});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  const JsonValue report = ReadLine(scanned.out);
+  ASSERT_EQ(report.Keys(), (Keys{"file", "size", "pe", "imageBase", "groups", "hits"}));
+  ExpectHits(report, {
+                         {"alpha", 5, {}, {}, kV2, "calculation"},
+                         {"alpha", 12, {}, {}, kVA, "calculation"},
+                         {"alpha", 16, {}, {}, kV4, "второй"},
+                         {"alpha", 20, {}, {}, kV2, "calculation"},
+                         {"Beta", 0, {}, {}, kV1, "initialization"},
+                         {"Beta", 5, {}, {}, kV2, "initialization"},
+                         {"Beta", 20, {}, {}, kV2, "initialization"},
+                         {"Beta", 24, {}, {}, kV3, "initialization"},
+                     });
+}
+
+TEST_F(ScanTest, JsonOfPeImages) {
+  for (const bool plus : {false, true}) {
+    SCOPED_TRACE(plus ? "PE32+" : "PE32");
+    const std::uint64_t base = plus ? kPe32PlusBase : kPe32Base;
+    const std::string file = Write("image.exe", PeFile(plus));
+    const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--hits", file});
+    ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+    const JsonValue report = ReadLine(scanned.out);
+    EXPECT_TRUE(report.Find("pe")->boolean);
+    ASSERT_EQ(report.Find("imageBase")->kind, JsonValue::Kind::Integer);
+    EXPECT_EQ(report.Find("imageBase")->integer, base);
+    ExpectGroups(report, {{"alpha", 1, 4, "25.00"}, {"Beta", 2, 3, "66.66"}, {"Zeta", 0, 1, "0.00"}});
+    ExpectHits(report, {
+                           {"alpha", 0x40, {}, {}, kVA, "calculation"},
+                           {"Beta", 0x210, base + 0x1010, ".text", kV1, "initialization"},
+                           {"Beta", 0x5FC, base + 0x21FC, ".rdata$z", kV3, "initialization"},
+                       });
+  }
+}
+
+TEST_F(ScanTest, JsonGroupOptionListsThatGroupsHitsOnly) {
+  const std::string file = Write("plain.bin", PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--group", "Zeta", file});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  const JsonValue report = ReadLine(scanned.out);
+  ExpectHits(report, {});
+}
+
+TEST_F(ScanTest, TheGroupOfTheEmptyNameCanBeChosen) {
+  AddGroups(kDatabase, {"name = \"\"\nnull = { 33333333 }\n"});
+  const std::string file = Write("plain.bin", PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--group", "", file});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  ExpectHits(ReadLine(scanned.out), {{"", 24, {}, {}, kV3, ""}});
+}
+
+TEST_F(ScanTest, JsonEscapesTheFileName) {
+  // Backslashes are the Windows separators; a quote cannot stand in a Windows file name.
+#ifdef _WIN32
+  const std::string name = "sub dir\\plain.bin";
+#else
+  const std::string name = "sub dir/quote\"back\\slash.bin";
+#endif
+  std::filesystem::create_directories(dir_.root() / "sub dir");
+  Write(name, PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", name});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  EXPECT_EQ(ReadLine(scanned.out).Find("file")->text, name);
+}
+
+TEST_F(ScanTest, JsonNamesCyrillicGroupsInUtf8) {
+  AddGroups(kDatabase, {"name = \"Ёлка\"\n\"иглы\" = { 11111111 }\n"});
+  const std::string file = Write("plain.bin", PlainFile());
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--group", Arg("Ёлка"), file});
+  ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+  const JsonValue report = ReadLine(scanned.out);
+  ExpectHits(report, {{"Ёлка", 0, {}, {}, kV1, "иглы"}});
+}
+
+}  // namespace
+}  // namespace vantorel::testing

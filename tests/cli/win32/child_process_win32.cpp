@@ -1,0 +1,113 @@
+// CreateProcessA with inheritable file handles as the child's standard streams. The
+// command line is quoted by the rules the C runtime's argument parser undoes, so every
+// argument arrives as given, blanks, quotes and empty ones included.
+#include <windows.h>
+
+#include "tests/cli/child_process.h"
+#include "tests/test_support.h"
+
+namespace vantorel::testing {
+namespace {
+
+// Backslashes count only before a quote: 2n backslashes and a quote stand for n
+// backslashes and the quote's own meaning, 2n+1 and a quote for n and a literal quote.
+std::string Quote(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      quoted.append(backslashes * 2 + 1, '\\');
+    } else {
+      quoted.append(backslashes, '\\');
+    }
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  quoted += '"';
+  return quoted;
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~Handle() {
+    if (valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  HANDLE get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+HANDLE OpenInherited(const std::string& path, bool write) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                     &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The child's text-mode streams end lines with CR LF; the tests compare LF lines.
+std::string FileText(const std::string& path) {
+  const Bytes bytes = ReadFileBytes(path);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    text += static_cast<char>(bytes[i]);
+  }
+  return text;
+}
+
+}  // namespace
+
+ChildResult RunChild(const ChildRun& run) {
+  ChildResult result;
+  TempDir captures;
+  const std::string inPath = captures.Path("stdin");
+  const std::string outPath = captures.Path("stdout");
+  const std::string errPath = captures.Path("stderr");
+  WriteFileText(inPath, run.input);
+  {
+    Handle in(OpenInherited(inPath, false));
+    Handle out(OpenInherited(outPath, true));
+    Handle err(OpenInherited(errPath, true));
+    if (!in.valid() || !out.valid() || !err.valid()) {
+      result.startError = "cannot open the capture files in " + captures.root().string();
+      return result;
+    }
+    std::string commandLine = Quote(run.program);
+    for (const std::string& argument : run.arguments) commandLine += " " + Quote(argument);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.get();
+    startup.hStdOutput = out.get();
+    startup.hStdError = err.get();
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(run.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(), &startup,
+                        &process)) {
+      result.startError = "CreateProcessA failed with error " + std::to_string(GetLastError()) + " for " +
+                          run.program;
+      return result;
+    }
+    Handle thread(process.hThread);
+    Handle child(process.hProcess);
+    WaitForSingleObject(child.get(), INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(child.get(), &code)) result.exitCode = static_cast<int>(code);
+  }  // our copies of the capture handles close before the files are read
+  result.out = FileText(outPath);
+  result.err = FileText(errPath);
+  return result;
+}
+
+}  // namespace vantorel::testing
