@@ -28,15 +28,53 @@ test-native: native
 test-windows: windows
 	scripts/run-wine-tests $(WINDOWS)
 
-test: test-native test-windows
+test: test-native test-windows test-sanitize
 
 # The main job: scan FILE with the shipped database.
 run: native
 	@test -n "$(FILE)" || { echo "usage: make run FILE=path/to/file" >&2; exit 2; }
 	$(NATIVE)/bin/vantorel scan "$(FILE)"
 
+# The native suite again under AddressSanitizer and UndefinedBehaviorSanitizer, and the
+# unit tests (the scan worker and the parallel scan among them) and the command line's
+# tests (scan -j) under ThreadSanitizer; any report fails the run. The killed-save test
+# forks, which ThreadSanitizer does not take well, and starts no thread of its own: it
+# runs in the other builds.
+.PHONY: test-sanitize
+ASAN := build-asan
+TSAN := build-tsan
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+test-sanitize: deps
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_SANITIZE=ON >/dev/null
+	cmake --build $(ASAN) -j $(JOBS)
+	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TSAN=ON >/dev/null
+	cmake --build $(TSAN) -j $(JOBS) --target vantorel_tests vantorel_cli_tests
+	$(SANITIZER_ENV) $(TSAN)/tests/vantorel_tests --gtest_filter='-SaveInterrupted.*'
+	$(SANITIZER_ENV) $(TSAN)/tests/cli/vantorel_cli_tests
+
+# libFuzzer: each target in tests/fuzz for SECONDS seconds (default 60), one after the
+# other, with clang, ASan and UBSan. New inputs collect in $(FUZZER)/corpus-TARGET (the
+# committed corpus is read, never changed); a finding stops the run and is written to
+# $(FUZZER)/crash-TARGET-*. Add a finding to tests/fuzz/corpus/TARGET once it is fixed.
+FUZZER := build-libfuzzer
+FUZZ_TARGETS := database pe gif definitions scan
+SECONDS ?= 60
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZER) -DVANTOREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZER) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZER)/corpus-$$t; \
+	  dict=; test -f tests/fuzz/$$t.dict && dict=-dict=tests/fuzz/$$t.dict; \
+	  echo "fuzz_$$t: $(SECONDS) s"; \
+	  $(FUZZER)/tests/fuzz/fuzz_$$t -max_total_time=$(SECONDS) -timeout=30 -print_final_stats=1 $$dict \
+	    -artifact_prefix=$(FUZZER)/crash-$$t- $(FUZZER)/corpus-$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)
+	rm -rf $(ASAN) $(TSAN) $(FUZZER)
 
 # make gui FILE=path: the Windows program under Wine (on a virtual display when there
 # is none), with the Russian locale its texts are written for; FILE is scanned at once.
