@@ -690,4 +690,109 @@ Bytes TwofishEncrypt(Words q0Packed, Words q1Packed, Words mds, const Bytes& key
   return out;
 }
 
+Bytes Rc2Encrypt(Words piTable, const Bytes& key, unsigned effectiveBits, const Bytes& block) {
+  auto pi = [&](unsigned x) { return PackedByte(piTable, x & 0xFF); };
+  std::uint8_t l[128];
+  const std::size_t t = key.size();
+  std::copy(key.begin(), key.end(), l);
+  for (std::size_t i = t; i < 128; ++i) l[i] = pi(l[i - 1] + l[i - t]);
+  const unsigned t8 = (effectiveBits + 7) / 8;
+  const unsigned tm = 0xFFu >> (8 * t8 - effectiveBits);
+  l[128 - t8] = pi(l[128 - t8] & tm);
+  for (std::size_t i = 128 - t8; i-- > 0;) l[i] = pi(l[i + 1] ^ l[i + t8]);
+  std::uint16_t k[64];
+  for (int i = 0; i < 64; ++i) k[i] = static_cast<std::uint16_t>(l[2 * i] | (l[2 * i + 1] << 8));
+  std::uint16_t r[4];
+  for (int i = 0; i < 4; ++i) r[i] = static_cast<std::uint16_t>(block[2 * i] | (block[2 * i + 1] << 8));
+  static const unsigned kShift[4] = {1, 2, 3, 5};
+  int j = 0;
+  auto mix = [&]() {
+    for (int i = 0; i < 4; ++i) {
+      const unsigned v = r[i] + k[j++] + (r[(i + 3) % 4] & r[(i + 2) % 4]) +
+                         (~r[(i + 3) % 4] & r[(i + 1) % 4]);
+      const unsigned w = v & 0xFFFF;
+      r[i] = static_cast<std::uint16_t>((w << kShift[i]) | (w >> (16 - kShift[i])));
+    }
+  };
+  auto mash = [&]() {
+    for (int i = 0; i < 4; ++i) r[i] = static_cast<std::uint16_t>(r[i] + k[r[(i + 3) % 4] & 63]);
+  };
+  for (int round = 0; round < 16; ++round) {
+    mix();
+    if (round == 4 || round == 10) mash();
+  }
+  Bytes out;
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<std::uint8_t>(r[i]));
+    out.push_back(static_cast<std::uint8_t>(r[i] >> 8));
+  }
+  return out;
+}
+
+Bytes SkipjackEncrypt(Words fTable, const Bytes& key, const Bytes& block) {
+  auto f = [&](unsigned x) { return PackedByte(fTable, x & 0xFF); };
+  // G, a four-round Feistel on 16 bits keyed by four bytes of the key (cyclic).
+  auto g = [&](unsigned step, std::uint16_t w) {
+    unsigned high = w >> 8, low = w & 0xFF;
+    for (unsigned i = 0; i < 4; ++i) {
+      const unsigned next = f(low ^ key[(4 * step + i) % 10]) ^ high;
+      high = low;
+      low = next;
+    }
+    return static_cast<std::uint16_t>((high << 8) | low);
+  };
+  std::uint16_t w[4];
+  for (int i = 0; i < 4; ++i) w[i] = static_cast<std::uint16_t>((block[2 * i] << 8) | block[2 * i + 1]);
+  for (unsigned step = 0; step < 32; ++step) {
+    const std::uint16_t counter = static_cast<std::uint16_t>(step + 1);
+    const std::uint16_t gw1 = g(step, w[0]);
+    if ((step / 8) % 2 == 0) {  // rule A
+      const std::uint16_t w4 = w[3];
+      w[3] = w[2];
+      w[2] = w[1];
+      w[1] = gw1;
+      w[0] = static_cast<std::uint16_t>(gw1 ^ w4 ^ counter);
+    } else {  // rule B
+      const std::uint16_t w1 = w[0], w2 = w[1], w4 = w[3];
+      w[3] = w[2];
+      w[2] = static_cast<std::uint16_t>(w1 ^ w2 ^ counter);
+      w[1] = gw1;
+      w[0] = w4;
+    }
+  }
+  Bytes out;
+  for (int i = 0; i < 4; ++i) {
+    out.push_back(static_cast<std::uint8_t>(w[i] >> 8));
+    out.push_back(static_cast<std::uint8_t>(w[i]));
+  }
+  return out;
+}
+
+std::uint32_t MagmaRound(Words sbox, std::uint32_t key, std::uint32_t a) {
+  const std::uint32_t x = a + key;
+  std::uint32_t t = 0;
+  for (unsigned k = 0; k < 8; ++k) t |= std::uint32_t{PackedByte(sbox, 16 * k + ((x >> (4 * k)) & 0xF))} << (4 * k);
+  return Rotl(t, 11);
+}
+
+Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block) {
+  std::uint32_t k[8];
+  for (int i = 0; i < 8; ++i) k[i] = LoadBe32(&key[4 * i]);
+  std::uint32_t a1 = LoadBe32(&block[0]), a0 = LoadBe32(&block[4]);
+  for (int round = 0; round < 32; ++round) {
+    const std::uint32_t roundKey = round < 24 ? k[round % 8] : k[7 - round % 8];
+    const std::uint32_t next = MagmaRound(sbox, roundKey, a0) ^ a1;
+    if (round == 31) {
+      a1 = next;  // the last round does not swap
+    } else {
+      a1 = a0;
+      a0 = next;
+    }
+  }
+  Bytes out;
+  StoreBe32(out, a1);
+  StoreBe32(out, a0);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

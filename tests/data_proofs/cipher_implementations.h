@@ -78,4 +78,14 @@ Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key
 // tables (1024 words). Little-endian words.
 Bytes TwofishEncrypt(Words q0, Words q1, Words mdsTables, const Bytes& key, const Bytes& block);
 
+// RC2 with its PITABLE packed four bytes a word, a key and its effective bit length.
+Bytes Rc2Encrypt(Words piTable, const Bytes& key, unsigned effectiveBits, const Bytes& block);
+// SKIPJACK with its F-table packed four bytes a word; 80-bit key.
+Bytes SkipjackEncrypt(Words fTable, const Bytes& key, const Bytes& block);
+// Magma's round function g[k](a) with its S-box Pi'_0..Pi'_7 (16 bytes each, packed
+// four a word: 32 words).
+std::uint32_t MagmaRound(Words sbox, std::uint32_t key, std::uint32_t a);
+// Magma (GOST R 34.12-2015) with a 256-bit key; big-endian halves.
+Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

@@ -269,5 +269,46 @@ TEST(CipherProofs, TwofishPermutationsAndMdsTablesEncryptThePapersVectors) {
   }
 }
 
+TEST(CipherProofs, Rc2PiTableEncryptsRfc2268Vectors) {
+  const auto& pi = BlockValues("rc2", 0, 64);
+  struct Case {
+    const char* key;
+    unsigned bits;
+    const char *plain, *cipher;
+  };
+  for (const Case& c : {Case{"0000000000000000", 63, "0000000000000000", "ebb773f993278eff"},
+                        Case{"ffffffffffffffff", 64, "ffffffffffffffff", "278b27e42e2f0d49"},
+                        Case{"3000000000000000", 64, "1000000000000001", "30649edf9be7d2c2"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(Rc2Encrypt(pi, BytesOfHex(c.key), c.bits, BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
+TEST(CipherProofs, SkipjackFTableEncryptsTheSpecificationsVector) {
+  EXPECT_EQ(HexOf(SkipjackEncrypt(BlockValues("skipjack", 0, 64),
+                                  BytesOfHex("00998877665544332211"), BytesOfHex("33221100ddccbbaa"))),
+            "2587cae27a12d300");
+}
+
+TEST(CipherProofs, MagmaSboxGivesRfc8891Vectors) {
+  const auto sbox = AllBlocks("magma", 8, 4);
+  // RFC 8891 A.3: g[87654321](fedcba98) = fdcbc20c, and the three steps after it.
+  struct Step {
+    std::uint32_t key, in, out;
+  };
+  for (const Step& s : {Step{0x87654321u, 0xFEDCBA98u, 0xFDCBC20Cu},
+                        Step{0xFDCBC20Cu, 0x87654321u, 0x7E791A4Bu},
+                        Step{0x7E791A4Bu, 0xFDCBC20Cu, 0xC76549ECu},
+                        Step{0xC76549ECu, 0x7E791A4Bu, 0x9791C849u}}) {
+    EXPECT_EQ(MagmaRound(sbox, s.key, s.in), s.out) << std::hex << s.in;
+  }
+  // RFC 8891 A.4.
+  EXPECT_EQ(HexOf(MagmaEncrypt(
+                sbox,
+                BytesOfHex("ffeeddccbbaa99887766554433221100f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"),
+                BytesOfHex("fedcba9876543210"))),
+            "4ee901e5c2d8ca3d");
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -229,6 +229,37 @@ std::vector<ConstantGroup> CipherGroups() {
         {"MDS table 1: MDS column 1 times q0[x]", Slice(mds, 256, 256)},
         {"MDS table 2: MDS column 2 times q1[x]", Slice(mds, 512, 256)},
         {"MDS table 3: MDS column 3 times q0[x]", Slice(mds, 768, 256)}}});
+
+  groups.push_back({"rc2",
+                    "RC2",
+                    {"RC2 (RFC 2268): the key expansion's PITABLE, a permutation of 0..255",
+                     "made from pi's digits, packed four bytes a word."},
+                    {{"PITABLE, four bytes a word", PackBytes(Rc2PiTable().data(), 256)}}});
+  groups.push_back({"skipjack",
+                    "SKIPJACK",
+                    {"SKIPJACK: its F-table, packed four bytes a word."},
+                    {{"F-table, four bytes a word", PackBytes(SkipjackFTable().data(), 256)}}});
+
+  // Magma's S-box in the standard's layout: Pi'_0..Pi'_7 of 16 bytes each, Pi'_k
+  // substituting the k-th nibble from the least significant. The four 256-word tables
+  // that fast code expands it into are not listed: each word holds only 8 significant
+  // bits, and ordinary code matches nearly all of them by chance.
+  const auto& magma = MagmaSbox();
+  std::uint8_t magmaRows[128];
+  for (unsigned k = 0; k < 8; ++k) {
+    for (unsigned x = 0; x < 16; ++x) magmaRows[16 * k + x] = magma[x * 8 + k];
+  }
+  ConstantGroup magmaGroup{"magma",
+                           "GOST 28147-89 / Magma S-box (TC26 Z, bytes)",
+                           {"GOST R 34.12-2015 Magma, which is GOST 28147-89 with the TC26 \"Z\"",
+                            "S-box: the eight 4-bit substitutions Pi'_0..Pi'_7 as 16 bytes each, four",
+                            "entries a word. Other S-box sets of GOST 28147-89 are not listed."},
+                           {}};
+  for (unsigned k = 0; k < 8; ++k) {
+    magmaGroup.blocks.push_back({"Pi'_" + std::to_string(k) + ", four entries a word",
+                                 PackBytes(magmaRows + 16 * k, 16)});
+  }
+  groups.push_back(std::move(magmaGroup));
   return groups;
 }
 

@@ -14,5 +14,8 @@ const std::array<std::uint8_t, 256>& CamelliaS1();
 const std::array<std::uint32_t, 1024>& SeedTables();
 const std::array<std::uint8_t, 256>& Sm4Sbox();
 const std::array<std::uint32_t, 4>& Sm4SystemParameter();
+const std::array<std::uint8_t, 256>& Rc2PiTable();
+const std::array<std::uint8_t, 256>& SkipjackFTable();
+const std::array<std::uint8_t, 128>& MagmaSbox();
 
 }  // namespace vantorel::generators
