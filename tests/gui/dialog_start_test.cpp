@@ -58,6 +58,21 @@ TEST_F(DialogStart, WithoutArgumentShowsAnIdleEmptyScanModeWithTheTexts) {
   char title[64] = {};
   GetWindowTextA(host().hwnd(), title, sizeof title);
   EXPECT_STREQ(title, "Vantorel v1.0");
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(host().hwnd(), WM_GETICON, ICON_BIG, 0)), context().icon);
+
+  // The 9-point Courier font goes to the editor and the list, and to nothing else.
+  ASSERT_TRUE(dialog().editorFont);
+  const auto fontOf = [&](int id) { return reinterpret_cast<HFONT>(SendMessageA(host().Control(id), WM_GETFONT, 0, 0)); };
+  EXPECT_EQ(fontOf(IDC_DEFINITION_EDIT), dialog().editorFont.get());
+  EXPECT_EQ(fontOf(IDC_RESULT_LIST), dialog().editorFont.get());
+  EXPECT_NE(fontOf(IDC_PATH_EDIT), dialog().editorFont.get());
+  LOGFONTA font{};
+  GetObjectA(dialog().editorFont.get(), sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, "Courier");
+
+  // WM_CLOSE ends the dialog and releases the font.
+  EXPECT_TRUE(host().Close());
+  EXPECT_FALSE(dialog().editorFont);
 }
 
 TEST_F(DialogStart, WithAFileArgumentScansItAtOnce) {

@@ -105,6 +105,7 @@ class DialogTest : public ::testing::Test {
   void TearDown() override { host_.reset(); }
 
   DialogHost& host() { return *host_; }
+  const DialogHost& host() const { return *host_; }
   MainDialog& dialog() { return host_->dialog(); }
   AppContext& context() { return host_->context(); }
 

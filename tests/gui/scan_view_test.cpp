@@ -32,8 +32,7 @@ class ScanView : public DialogTest {
 
   std::vector<Cells> Rows() const {
     std::vector<Cells> rows;
-    for (int i = 0; i < const_cast<ScanView*>(this)->host().RowCount(); ++i)
-      rows.push_back(const_cast<ScanView*>(this)->host().Row(i));
+    for (int i = 0; i < host().RowCount(); ++i) rows.push_back(host().Row(i));
     return rows;
   }
   // A plain file: Alpha's second value twice and its first once, one value of beta
