@@ -21,7 +21,9 @@ bool DefinitionInput::Convert(std::string_view utf8) {
   text_.clear();
   positions_.clear();
   SourcePosition at;
-  std::size_t i = 0;
+  // Editors on Windows may start a UTF-8 file with a byte order mark; it is no character
+  // of the definition.
+  std::size_t i = utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (i < utf8.size()) {
     const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
     std::string bytes;
