@@ -162,6 +162,25 @@ TEST_F(ScanView, RefusedScansShowTheirErrorAndKeepTheResults) {
   }
 }
 
+TEST_F(ScanView, ATypedPathLongerThanTheFieldIsRefusedNotCut) {
+  // A file whose path is exactly 259 bytes, and a typed path that starts with it: cut
+  // to the field, the typed path would scan that other file.
+  const std::string folder = ScratchPath("");
+  const std::string fits = folder + std::string(kPathField - 1 - folder.size(), 'f');
+  ASSERT_EQ(fits.size(), static_cast<std::size_t>(kPathField - 1));
+  testing::WriteFileBytes(fits, FileWithValues(64, {{0, 0xA0000001}}));
+  ASSERT_TRUE(testing::PathExists(fits));
+  Open();
+  SetWindowTextA(host().Control(IDC_PATH_EDIT), (fits + "-longer").c_str());
+  host().Press(IDC_SCAN);
+  PumpPending();
+
+  ASSERT_EQ(catcher_.boxes().size(), 1u);
+  EXPECT_EQ(catcher_.boxes()[0].text, Message(kMsgFileLoadError));
+  EXPECT_EQ(dialog().scanning, 0);
+  EXPECT_TRUE(host().ColumnHeaders().empty());
+}
+
 TEST_F(ScanView, ClosingDuringAScanLetsItFinishFirst) {
   // Big enough that the worker has many progress steps ahead when the close comes.
   const std::string path = ScratchPath("big.bin");

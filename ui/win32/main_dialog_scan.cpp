@@ -15,6 +15,12 @@
 namespace vantorel {
 
 void MainDialog::StartScan() {
+  // A typed path longer than the field would be cut and might name another file:
+  // refuse it as a file that cannot be loaded, as the entry point does.
+  if (GetWindowTextLengthA(pathEdit.hwnd) >= kPathField) {
+    ErrorBoxFor(kMsgFileLoadError);
+    return;
+  }
   GetWindowTextA(pathEdit.hwnd, context.scanPath, kPathField);
   const int begun = scan.Begin(context.scanPath);
   if (begun == kScanBusy) return;  // Scan is disabled while a scan runs
