@@ -76,5 +76,13 @@ TEST(ChecksumProofs, SlicingTablesComputeCrc32EightBytesAtATime) {
   EXPECT_EQ(slicing(TextBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
+TEST(ChecksumProofs, Crc64TableGivesTheXzCheckValue) {
+  const auto table = JoinHalves(BlockValues("crc64_xz", 0, 512));
+  ASSERT_EQ(table.size(), 256u);
+  std::uint64_t crc = ~std::uint64_t{0};
+  for (std::uint8_t b : TextBytes(kCheck)) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
+  EXPECT_EQ(~crc, 0x995DC9BBDF1939FAull);
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

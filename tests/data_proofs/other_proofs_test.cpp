@@ -214,5 +214,172 @@ TEST(OtherProofs, Mt19937_64ConstantsReproduceTheStandardSequences) {
   }
 }
 
+std::uint32_t Rotl32(std::uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
+std::uint64_t Rotl64(std::uint64_t x, unsigned n) { return (x << n) | (x >> (64 - n)); }
+std::uint32_t Le32(const Bytes& b, std::size_t i) {
+  return b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (std::uint32_t{b[i + 3]} << 24);
+}
+std::uint64_t Le64(const Bytes& b, std::size_t i) {
+  return Le32(b, i) | (std::uint64_t{Le32(b, i + 4)} << 32);
+}
+
+TEST(OtherProofs, FnvBasesAndPrimesGiveTheReferenceHashes) {
+  const std::uint32_t basis32 = BlockValues("fnv", 0, 1)[0];
+  const std::uint32_t prime32 = BlockValues("fnv", 1, 1)[0];
+  const std::uint64_t basis64 = JoinHalves(BlockValues("fnv", 2, 2))[0];
+  const std::uint64_t prime64 = JoinHalves(BlockValues("fnv", 3, 2))[0];
+  struct Case {
+    const char* text;
+    std::uint32_t fnv1, fnv1a;
+    std::uint64_t fnv1_64, fnv1a_64;
+  };
+  for (const Case& c : {Case{"a", 0x050C5D7Eu, 0xE40C292Cu, 0xAF63BD4C8601B7BEull, 0xAF63DC4C8601EC8Cull},
+                        Case{"foobar", 0x31F0B262u, 0xBF9CF968u, 0x340D8765A4DDA9C2ull,
+                             0x85944171F73967E8ull}}) {
+    SCOPED_TRACE(c.text);
+    std::uint32_t h1 = basis32, h1a = basis32;
+    std::uint64_t h64 = basis64, h64a = basis64;
+    for (std::uint8_t b : TextBytes(c.text)) {
+      h1 = (h1 * prime32) ^ b;
+      h1a = (h1a ^ b) * prime32;
+      h64 = (h64 * prime64) ^ b;
+      h64a = (h64a ^ b) * prime64;
+    }
+    EXPECT_EQ(h1, c.fnv1);
+    EXPECT_EQ(h1a, c.fnv1a);
+    EXPECT_EQ(h64, c.fnv1_64);
+    EXPECT_EQ(h64a, c.fnv1a_64);
+  }
+}
+
+TEST(OtherProofs, Murmur3ConstantsGiveTheReferenceHashes) {
+  const auto& c = BlockValues("murmur3", 0, 2);
+  const std::uint32_t n = BlockValues("murmur3", 1, 1)[0];
+  const auto& fmix = BlockValues("murmur3", 2, 2);
+  auto murmur = [&](const Bytes& data, std::uint32_t seed) {
+    std::uint32_t h = seed;
+    const std::size_t blocks = data.size() / 4;
+    for (std::size_t i = 0; i < blocks; ++i) {
+      h ^= Rotl32(Le32(data, 4 * i) * c[0], 15) * c[1];
+      h = Rotl32(h, 13) * 5 + n;
+    }
+    std::uint32_t k = 0;
+    for (std::size_t i = data.size(); i-- > 4 * blocks;) k = (k << 8) | data[i];
+    if (data.size() % 4 != 0) h ^= Rotl32(k * c[0], 15) * c[1];
+    h ^= static_cast<std::uint32_t>(data.size());
+    h ^= h >> 16;
+    h *= fmix[0];
+    h ^= h >> 13;
+    h *= fmix[1];
+    return h ^ (h >> 16);
+  };
+  EXPECT_EQ(murmur(TextBytes(""), 1), 0x514E28B7u);
+  EXPECT_EQ(murmur(TextBytes("hello"), 0), 0x248BFA47u);
+  EXPECT_EQ(murmur(TextBytes("foo"), 0), 0xF6A5C420u);
+}
+
+TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
+  const auto& p = BlockValues("xxhash32", 0, 5);
+  auto xxh32 = [&](const Bytes& d) {
+    std::size_t i = 0;
+    std::uint32_t h;
+    if (d.size() >= 16) {
+      std::uint32_t v[4] = {p[0] + p[1], p[1], 0, 0u - p[0]};
+      for (; i + 16 <= d.size(); i += 16) {
+        for (int k = 0; k < 4; ++k) v[k] = Rotl32(v[k] + Le32(d, i + 4 * k) * p[1], 13) * p[0];
+      }
+      h = Rotl32(v[0], 1) + Rotl32(v[1], 7) + Rotl32(v[2], 12) + Rotl32(v[3], 18);
+    } else {
+      h = p[4];
+    }
+    h += static_cast<std::uint32_t>(d.size());
+    for (; i + 4 <= d.size(); i += 4) h = Rotl32(h + Le32(d, i) * p[2], 17) * p[3];
+    for (; i < d.size(); ++i) h = Rotl32(h + d[i] * p[4], 11) * p[0];
+    h ^= h >> 15;
+    h *= p[1];
+    h ^= h >> 13;
+    h *= p[2];
+    return h ^ (h >> 16);
+  };
+  const auto q = JoinHalves(BlockValues("xxhash64", 0, 10));
+  ASSERT_EQ(q.size(), 5u);
+  auto round = [&](std::uint64_t acc, std::uint64_t lane) { return Rotl64(acc + lane * q[1], 31) * q[0]; };
+  auto xxh64 = [&](const Bytes& d) {
+    std::size_t i = 0;
+    std::uint64_t h;
+    if (d.size() >= 32) {
+      std::uint64_t v[4] = {q[0] + q[1], q[1], 0, 0 - q[0]};
+      for (; i + 32 <= d.size(); i += 32) {
+        for (int k = 0; k < 4; ++k) v[k] = round(v[k], Le64(d, i + 8 * k));
+      }
+      h = Rotl64(v[0], 1) + Rotl64(v[1], 7) + Rotl64(v[2], 12) + Rotl64(v[3], 18);
+      for (std::uint64_t lane : v) h = (h ^ round(0, lane)) * q[0] + q[3];
+    } else {
+      h = q[4];
+    }
+    h += d.size();
+    for (; i + 8 <= d.size(); i += 8) h = Rotl64(h ^ round(0, Le64(d, i)), 27) * q[0] + q[3];
+    if (i + 4 <= d.size()) {
+      h = Rotl64(h ^ (std::uint64_t{Le32(d, i)} * q[0]), 23) * q[1] + q[2];
+      i += 4;
+    }
+    for (; i < d.size(); ++i) h = Rotl64(h ^ (d[i] * q[4]), 11) * q[0];
+    h ^= h >> 33;
+    h *= q[1];
+    h ^= h >> 29;
+    h *= q[2];
+    return h ^ (h >> 32);
+  };
+  struct Case {
+    const char* text;
+    std::uint32_t h32;
+    std::uint64_t h64;
+  };
+  for (const Case& c : {Case{"", 0x02CC5D05u, 0xEF46DB3751D8E999ull},
+                        Case{"abc", 0x32D153FFu, 0x44BC2CF5AD770999ull},
+                        Case{"Nobody inspects the spammish repetition", 0xE2293B2Fu,
+                             0xFBCEA83C8A378BF1ull}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(xxh32(TextBytes(c.text)), c.h32);
+    EXPECT_EQ(xxh64(TextBytes(c.text)), c.h64);
+  }
+}
+
+TEST(OtherProofs, SipHashInitialStateGivesThePapersVectors) {
+  const auto v = JoinHalves(BlockValues("siphash", 0, 8));
+  ASSERT_EQ(v.size(), 4u);
+  auto siphash = [&](std::uint64_t k0, std::uint64_t k1, const Bytes& m) {
+    std::uint64_t v0 = k0 ^ v[0], v1 = k1 ^ v[1], v2 = k0 ^ v[2], v3 = k1 ^ v[3];
+    auto sipRound = [&] {
+      v0 += v1; v1 = Rotl64(v1, 13); v1 ^= v0; v0 = Rotl64(v0, 32);
+      v2 += v3; v3 = Rotl64(v3, 16); v3 ^= v2;
+      v0 += v3; v3 = Rotl64(v3, 21); v3 ^= v0;
+      v2 += v1; v1 = Rotl64(v1, 17); v1 ^= v2; v2 = Rotl64(v2, 32);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= m.size(); i += 8) {
+      const std::uint64_t word = Le64(m, i);
+      v3 ^= word;
+      sipRound();
+      sipRound();
+      v0 ^= word;
+    }
+    std::uint64_t last = std::uint64_t{m.size() & 0xFF} << 56;
+    for (std::size_t k = 0; i + k < m.size(); ++k) last |= std::uint64_t{m[i + k]} << (8 * k);
+    v3 ^= last;
+    sipRound();
+    sipRound();
+    v0 ^= last;
+    v2 ^= 0xFF;
+    for (int r = 0; r < 4; ++r) sipRound();
+    return v0 ^ v1 ^ v2 ^ v3;
+  };
+  const std::uint64_t k0 = 0x0706050403020100ull, k1 = 0x0F0E0D0C0B0A0908ull;
+  Bytes fifteen;
+  for (std::uint8_t b = 0; b < 15; ++b) fifteen.push_back(b);
+  EXPECT_EQ(siphash(k0, k1, fifteen), 0xA129CA6149BE45E5ull);
+  EXPECT_EQ(siphash(k0, k1, {}), 0x726FDB47DD0E0E31ull);
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -1,5 +1,6 @@
 #include "tools/constant_generators/crc_tables.h"
 #include "tools/constant_generators/group_catalog.h"
+#include "tools/constant_generators/hash_constants.h"
 
 namespace vantorel::generators {
 
@@ -60,6 +61,13 @@ std::vector<ConstantGroup> ChecksumGroups() {
        {"CRC-16 of Kermit and Bluetooth shifting right: the byte table of the reflected",
         "polynomial 0x8408 (0x1021 bit-reversed), as 32-bit words."},
        {{"byte table, shifting right, as 32-bit words", ReflectedCrcTable(0x8408u, 16)}}});
+  groups.push_back(
+      {"crc64_xz",
+       "CRC-64/XZ (reflected, 0xC96C5795D7870F42)",
+       {"CRC-64 of xz and liblzma: the byte table of the reflected ECMA-182 polynomial",
+        "0xC96C5795D7870F42, each 64-bit entry as its low and high 32-bit half."},
+       {{"byte table, shifting right (low, high half)",
+         Halves(ReflectedCrc64Table(0xC96C5795D7870F42ull))}}});
   return groups;
 }
 

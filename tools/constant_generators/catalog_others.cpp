@@ -41,6 +41,51 @@ std::vector<ConstantGroup> OtherGroups() {
         {"init_by_array: start seed 19650218 and multipliers 3935559000370003845, "
          "2862933555777941757 (low, high half)",
          Halves({19650218ull, 3935559000370003845ull, 2862933555777941757ull})}}});
+
+  // FNV's offset bases are themselves FNV-0 hashes of Landon Curt Noll's signature.
+  const char* signature = "chongo <Landon Curt Noll> /\\../\\";
+  std::uint32_t basis32 = 0;
+  std::uint64_t basis64 = 0;
+  for (const char* c = signature; *c; ++c) {
+    basis32 = (basis32 * 0x01000193u) ^ static_cast<unsigned char>(*c);
+    basis64 = (basis64 * 0x100000001B3ull) ^ static_cast<unsigned char>(*c);
+  }
+  groups.push_back(
+      {"fnv",
+       "FNV-1 / FNV-1a",
+       {"The Fowler-Noll-Vo hashes, 32 and 64 bits: offset bases (the FNV-0 hash of",
+        "\"chongo <Landon Curt Noll> /\\../\\\") and primes, 64-bit words as low and high half."},
+       {{"32-bit offset basis", {basis32}},
+        {"32-bit prime 16777619 = 2^24 + 2^8 + 0x93", {0x01000193u}},
+        {"64-bit offset basis (low, high half)", Halves({basis64})},
+        {"64-bit prime 2^40 + 2^8 + 0xB3 (low, high half)", Halves({0x100000001B3ull})}}});
+  groups.push_back(
+      {"murmur3",
+       "MurmurHash3 (x86_32)",
+       {"MurmurHash3's 32-bit variant: the block multipliers, the mixing addend and the",
+        "finalizer's multipliers."},
+       {{"block multipliers c1, c2", {0xCC9E2D51u, 0x1B873593u}},
+        {"mixing addend n", {0xE6546B64u}},
+        {"finalizer multipliers", {0x85EBCA6Bu, 0xC2B2AE35u}}}});
+  groups.push_back({"xxhash32",
+                    "xxHash32",
+                    {"xxHash's 32-bit variant: its five primes."},
+                    {{"primes PRIME32_1..PRIME32_5",
+                      {0x9E3779B1u, 0x85EBCA77u, 0xC2B2AE3Du, 0x27D4EB2Fu, 0x165667B1u}}}});
+  groups.push_back({"xxhash64",
+                    "xxHash64",
+                    {"xxHash's 64-bit variant: its five primes, each as low and high half."},
+                    {{"primes PRIME64_1..PRIME64_5 (low, high half)",
+                      Halves({0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                              0x85EBCA77C2B2AE63ull, 0x27D4EB2F165667C5ull})}}});
+  groups.push_back(
+      {"siphash",
+       "SipHash",
+       {"SipHash's initial state: the text \"somepseudorandomlygeneratedbytes\" as four",
+        "big-endian 64-bit words, each stored as its low and high 32-bit half."},
+       {{"initial state v0..v3 (low, high half)",
+         Halves({0x736F6D6570736575ull, 0x646F72616E646F6Dull, 0x6C7967656E657261ull,
+                 0x7465646279746573ull})}}});
   return groups;
 }
 

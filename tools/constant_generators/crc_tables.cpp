@@ -38,4 +38,14 @@ std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolyn
   return tables;
 }
 
+std::vector<std::uint64_t> ReflectedCrc64Table(std::uint64_t reversedPolynomial) {
+  std::vector<std::uint64_t> table(256);
+  for (std::uint64_t n = 0; n < 256; ++n) {
+    std::uint64_t crc = n;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ reversedPolynomial : crc >> 1;
+    table[n] = crc;
+  }
+  return table;
+}
+
 }  // namespace vantorel::generators

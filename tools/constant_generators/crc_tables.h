@@ -18,4 +18,7 @@ std::vector<std::uint32_t> NormalCrcTable(std::uint32_t polynomial, unsigned wid
 std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolynomial,
                                                      unsigned tableCount);
 
+// The byte table of a reflected 64-bit CRC (CRC-64/XZ: 0xC96C5795D7870F42).
+std::vector<std::uint64_t> ReflectedCrc64Table(std::uint64_t reversedPolynomial);
+
 }  // namespace vantorel::generators
