@@ -1,8 +1,7 @@
-// MainDialog: the state of the program's one dialog and its operations (start-up,
-// commands, modes, scan start and end, result views, group commit and listing). The
-// operations call the portable core and copy its results into the controls. Runs on
-// the dialog thread; the one other thread is a scan's worker, which reads the store
-// and sends to the progress bar until WM_SCAN_DONE has been handled.
+// MainDialog: the state of the program's one dialog and its operations, which call the
+// portable core and copy its results into the controls. Dialog thread only; the one
+// other thread is a scan's worker, which reads the store and sends to the progress bar
+// until WM_SCAN_DONE has been handled.
 #pragma once
 
 #include <windows.h>
