@@ -284,7 +284,7 @@ TEST(CipherProofs, Rc2PiTableEncryptsRfc2268Vectors) {
   }
 }
 
-TEST(CipherProofs, SkipjackFTableEncryptsTheSpecificationsVector) {
+TEST(CipherProofs, SkipjackFTableEncryptsThePublishedVector) {
   EXPECT_EQ(HexOf(SkipjackEncrypt(BlockValues("skipjack", 0, 64),
                                   BytesOfHex("00998877665544332211"), BytesOfHex("33221100ddccbbaa"))),
             "2587cae27a12d300");

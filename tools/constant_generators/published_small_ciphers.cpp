@@ -25,7 +25,7 @@ const std::array<std::uint8_t, 256>& Rc2PiTable() {
   return kTable;
 }
 
-// SKIPJACK's F-table (the NSA's specification, 1998), the numbers as libtomcrypt's
+// SKIPJACK's F-table (as the NSA published it in 1998), the numbers as libtomcrypt's
 // skipjack.c lists them.
 const std::array<std::uint8_t, 256>& SkipjackFTable() {
   static const std::array<std::uint8_t, 256> kTable = {
