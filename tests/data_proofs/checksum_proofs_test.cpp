@@ -16,8 +16,8 @@ std::uint32_t ReflectedCrc(const std::vector<std::uint32_t>& table, const Bytes&
   return crc ^ xorOut;
 }
 
-std::uint32_t NormalCrc(const std::vector<std::uint32_t>& table, const Bytes& data,
-                        unsigned width, std::uint32_t init, std::uint32_t xorOut) {
+std::uint32_t NormalCrc(const std::vector<std::uint32_t>& table, const Bytes& data, unsigned width,
+                        std::uint32_t init, std::uint32_t xorOut) {
   const std::uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1;
   std::uint32_t crc = init;
   for (std::uint8_t b : data) crc = ((crc << 8) ^ table[((crc >> (width - 8)) ^ b) & 0xFF]) & mask;
@@ -47,9 +47,9 @@ TEST(ChecksumProofs, TablesGiveTheCheckValuesOfTheirModels) {
     SCOPED_TRACE(c.model);
     const auto& table = BlockValues(c.stem, 0, 256);
     if (table.size() != 256) continue;
-    const std::uint32_t crc = c.reflected ? ReflectedCrc(table, TextBytes(kCheck), c.init, c.xorOut)
-                                          : NormalCrc(table, TextBytes(kCheck), c.width, c.init,
-                                                      c.xorOut);
+    const std::uint32_t crc = c.reflected
+                                  ? ReflectedCrc(table, TextBytes(kCheck), c.init, c.xorOut)
+                                  : NormalCrc(table, TextBytes(kCheck), c.width, c.init, c.xorOut);
     EXPECT_EQ(crc, c.check) << std::hex << crc;
   }
 }

@@ -82,7 +82,8 @@ Bytes AesEncrypt(const AesTables& t, const Bytes& key, const Bytes& block) {
   Bytes out;
   for (int i = 0; i < 4; ++i) {
     std::uint32_t w = rk[4 * rounds + i];
-    for (unsigned k = 0; k < 4; ++k) w ^= order.Place(PackedByte(t.sbox, order.Byte(s[(i + k) % 4], k)), k);
+    for (unsigned k = 0; k < 4; ++k)
+      w ^= order.Place(PackedByte(t.sbox, order.Byte(s[(i + k) % 4], k)), k);
     order.Store(out, w);
   }
   return out;
@@ -102,7 +103,8 @@ Bytes AesDecrypt(const AesTables& t, const Bytes& key, const Bytes& block) {
       std::uint32_t w = ek[4 * (rounds - r) + i];
       if (r != 0 && r != rounds) {
         std::uint32_t mixed = 0;
-        for (unsigned k = 0; k < 4; ++k) mixed ^= t.tTables[256 * k + PackedByte(t.sbox, order.Byte(w, k))];
+        for (unsigned k = 0; k < 4; ++k)
+          mixed ^= t.tTables[256 * k + PackedByte(t.sbox, order.Byte(w, k))];
         w = mixed;
       }
       dk[4 * r + i] = w;
@@ -113,7 +115,8 @@ Bytes AesDecrypt(const AesTables& t, const Bytes& key, const Bytes& block) {
   for (std::size_t r = 1; r < rounds; ++r) {
     for (int i = 0; i < 4; ++i) {
       n[i] = dk[4 * r + i];
-      for (unsigned k = 0; k < 4; ++k) n[i] ^= t.tTables[256 * k + order.Byte(s[(i + 4 - k) % 4], k)];
+      for (unsigned k = 0; k < 4; ++k)
+        n[i] ^= t.tTables[256 * k + order.Byte(s[(i + 4 - k) % 4], k)];
     }
     std::copy(n, n + 4, s);
   }
@@ -292,14 +295,24 @@ Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, co
   std::uint32_t w[16];
   std::copy(x, x + 16, w);
   auto quarter = [&](int a, int b, int c, int d) {
-    w[a] += w[b]; w[d] = Rotl(w[d] ^ w[a], 16);
-    w[c] += w[d]; w[b] = Rotl(w[b] ^ w[c], 12);
-    w[a] += w[b]; w[d] = Rotl(w[d] ^ w[a], 8);
-    w[c] += w[d]; w[b] = Rotl(w[b] ^ w[c], 7);
+    w[a] += w[b];
+    w[d] = Rotl(w[d] ^ w[a], 16);
+    w[c] += w[d];
+    w[b] = Rotl(w[b] ^ w[c], 12);
+    w[a] += w[b];
+    w[d] = Rotl(w[d] ^ w[a], 8);
+    w[c] += w[d];
+    w[b] = Rotl(w[b] ^ w[c], 7);
   };
   for (int i = 0; i < 10; ++i) {
-    quarter(0, 4, 8, 12); quarter(1, 5, 9, 13); quarter(2, 6, 10, 14); quarter(3, 7, 11, 15);
-    quarter(0, 5, 10, 15); quarter(1, 6, 11, 12); quarter(2, 7, 8, 13); quarter(3, 4, 9, 14);
+    quarter(0, 4, 8, 12);
+    quarter(1, 5, 9, 13);
+    quarter(2, 6, 10, 14);
+    quarter(3, 7, 11, 15);
+    quarter(0, 5, 10, 15);
+    quarter(1, 6, 11, 12);
+    quarter(2, 7, 8, 13);
+    quarter(3, 4, 9, 14);
   }
   Bytes out;
   for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
@@ -330,8 +343,14 @@ Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, con
     w[a] ^= Rotl(w[d] + w[c], 18);
   };
   for (int i = 0; i < 10; ++i) {
-    quarter(0, 4, 8, 12); quarter(5, 9, 13, 1); quarter(10, 14, 2, 6); quarter(15, 3, 7, 11);
-    quarter(0, 1, 2, 3); quarter(5, 6, 7, 4); quarter(10, 11, 8, 9); quarter(15, 12, 13, 14);
+    quarter(0, 4, 8, 12);
+    quarter(5, 9, 13, 1);
+    quarter(10, 14, 2, 6);
+    quarter(15, 3, 7, 11);
+    quarter(0, 1, 2, 3);
+    quarter(5, 6, 7, 4);
+    quarter(10, 11, 8, 9);
+    quarter(15, 12, 13, 14);
   }
   Bytes out;
   for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
@@ -354,11 +373,10 @@ std::uint64_t Permute(std::uint64_t input, unsigned width, const std::uint8_t* t
 
 std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundPiece,
                          const void* tables) {
-  static const std::uint8_t kIp[64] = {58, 50, 42, 34, 26, 18, 10, 2, 60, 52, 44, 36, 28,
-                                       20, 12, 4,  62, 54, 46, 38, 30, 22, 14, 6, 64, 56,
-                                       48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,
-                                       1,  59, 51, 43, 35, 27, 19, 11, 3,  61, 53, 45, 37,
-                                       29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
+  static const std::uint8_t kIp[64] = {
+      58, 50, 42, 34, 26, 18, 10, 2,  60, 52, 44, 36, 28, 20, 12, 4,  62, 54, 46, 38, 30, 22,
+      14, 6,  64, 56, 48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,  1,  59, 51, 43, 35,
+      27, 19, 11, 3,  61, 53, 45, 37, 29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
   static const std::uint8_t kE[48] = {32, 1,  2,  3,  4,  5,  4,  5,  6,  7,  8,  9,
                                       8,  9,  10, 11, 12, 13, 12, 13, 14, 15, 16, 17,
                                       16, 17, 18, 19, 20, 21, 20, 21, 22, 23, 24, 25,
@@ -376,9 +394,11 @@ std::uint64_t DesEncrypt(std::uint64_t key, std::uint64_t block, DesPiece roundP
   for (unsigned k = 0; k < 64; ++k) finalPermutation[kIp[k] - 1] = static_cast<std::uint8_t>(k + 1);
 
   const std::uint64_t cd = Permute(key, 64, kPc1, 56);
-  std::uint32_t c = static_cast<std::uint32_t>(cd >> 28), d = static_cast<std::uint32_t>(cd & 0xFFFFFFF);
+  std::uint32_t c = static_cast<std::uint32_t>(cd >> 28),
+                d = static_cast<std::uint32_t>(cd & 0xFFFFFFF);
   const std::uint64_t permuted = Permute(block, 64, kIp, 64);
-  std::uint32_t l = static_cast<std::uint32_t>(permuted >> 32), r = static_cast<std::uint32_t>(permuted);
+  std::uint32_t l = static_cast<std::uint32_t>(permuted >> 32),
+                r = static_cast<std::uint32_t>(permuted);
   for (unsigned round = 0; round < 16; ++round) {
     for (unsigned s = 0; s < kShifts[round]; ++s) {
       c = ((c << 1) | (c >> 27)) & 0xFFFFFFF;
@@ -481,7 +501,8 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
   // mixed into the other, one rotated.
   auto f = [&](std::uint64_t in, std::uint64_t k) {
     const std::uint64_t x = in ^ k;
-    const std::uint32_t il = static_cast<std::uint32_t>(x >> 32), ir = static_cast<std::uint32_t>(x);
+    const std::uint32_t il = static_cast<std::uint32_t>(x >> 32),
+                        ir = static_cast<std::uint32_t>(x);
     std::uint32_t yl = sp[ir & 0xFF] ^ sp[256 + (ir >> 24)] ^ sp[512 + ((ir >> 16) & 0xFF)] ^
                        sp[768 + ((ir >> 8) & 0xFF)];
     std::uint32_t yr = sp[il >> 24] ^ sp[256 + ((il >> 16) & 0xFF)] ^ sp[512 + ((il >> 8) & 0xFF)] ^
@@ -492,14 +513,16 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
   };
   auto fl = [](std::uint64_t x, std::uint64_t k) {
     std::uint32_t xl = static_cast<std::uint32_t>(x >> 32), xr = static_cast<std::uint32_t>(x);
-    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32), kr = static_cast<std::uint32_t>(k);
+    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32),
+                        kr = static_cast<std::uint32_t>(k);
     xr ^= Rotl(xl & kl, 1);
     xl ^= xr | kr;
     return (std::uint64_t{xl} << 32) | xr;
   };
   auto flInverse = [](std::uint64_t y, std::uint64_t k) {
     std::uint32_t yl = static_cast<std::uint32_t>(y >> 32), yr = static_cast<std::uint32_t>(y);
-    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32), kr = static_cast<std::uint32_t>(k);
+    const std::uint32_t kl = static_cast<std::uint32_t>(k >> 32),
+                        kr = static_cast<std::uint32_t>(k);
     yl ^= yr | kr;
     yr ^= Rotl(yl & kl, 1);
     return (std::uint64_t{yl} << 32) | yr;
@@ -531,11 +554,10 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
   auto left = [&](U128 v, unsigned n) { return rotate(v, n).hi; };
   auto right = [&](U128 v, unsigned n) { return rotate(v, n).lo; };
   const std::uint64_t kw[4] = {left(kl, 0), right(kl, 0), left(ka, 111), right(ka, 111)};
-  const std::uint64_t k[18] = {left(ka, 0),  right(ka, 0),  left(kl, 15), right(kl, 15),
-                               left(ka, 15), right(ka, 15), left(kl, 45), right(kl, 45),
-                               left(ka, 45), right(kl, 60), left(ka, 60), right(ka, 60),
-                               left(kl, 94), right(kl, 94), left(ka, 94), right(ka, 94),
-                               left(kl, 111), right(kl, 111)};
+  const std::uint64_t k[18] = {
+      left(ka, 0),  right(ka, 0),  left(kl, 15), right(kl, 15), left(ka, 15),  right(ka, 15),
+      left(kl, 45), right(kl, 45), left(ka, 45), right(kl, 60), left(ka, 60),  right(ka, 60),
+      left(kl, 94), right(kl, 94), left(ka, 94), right(ka, 94), left(kl, 111), right(kl, 111)};
   const std::uint64_t ke[4] = {left(ka, 30), right(ka, 30), left(kl, 77), right(kl, 77)};
   std::uint64_t m1 = load64(&block[0]) ^ kw[0], m2 = load64(&block[8]) ^ kw[1];
   for (int round = 0; round < 18; round += 2) {
@@ -703,13 +725,14 @@ Bytes Rc2Encrypt(Words piTable, const Bytes& key, unsigned effectiveBits, const 
   std::uint16_t k[64];
   for (int i = 0; i < 64; ++i) k[i] = static_cast<std::uint16_t>(l[2 * i] | (l[2 * i + 1] << 8));
   std::uint16_t r[4];
-  for (int i = 0; i < 4; ++i) r[i] = static_cast<std::uint16_t>(block[2 * i] | (block[2 * i + 1] << 8));
+  for (int i = 0; i < 4; ++i)
+    r[i] = static_cast<std::uint16_t>(block[2 * i] | (block[2 * i + 1] << 8));
   static const unsigned kShift[4] = {1, 2, 3, 5};
   int j = 0;
   auto mix = [&]() {
     for (int i = 0; i < 4; ++i) {
-      const unsigned v = r[i] + k[j++] + (r[(i + 3) % 4] & r[(i + 2) % 4]) +
-                         (~r[(i + 3) % 4] & r[(i + 1) % 4]);
+      const unsigned v =
+          r[i] + k[j++] + (r[(i + 3) % 4] & r[(i + 2) % 4]) + (~r[(i + 3) % 4] & r[(i + 1) % 4]);
       const unsigned w = v & 0xFFFF;
       r[i] = static_cast<std::uint16_t>((w << kShift[i]) | (w >> (16 - kShift[i])));
     }
@@ -742,7 +765,8 @@ Bytes SkipjackEncrypt(Words fTable, const Bytes& key, const Bytes& block) {
     return static_cast<std::uint16_t>((high << 8) | low);
   };
   std::uint16_t w[4];
-  for (int i = 0; i < 4; ++i) w[i] = static_cast<std::uint16_t>((block[2 * i] << 8) | block[2 * i + 1]);
+  for (int i = 0; i < 4; ++i)
+    w[i] = static_cast<std::uint16_t>((block[2 * i] << 8) | block[2 * i + 1]);
   for (unsigned step = 0; step < 32; ++step) {
     const std::uint16_t counter = static_cast<std::uint16_t>(step + 1);
     const std::uint16_t gw1 = g(step, w[0]);
@@ -771,7 +795,8 @@ Bytes SkipjackEncrypt(Words fTable, const Bytes& key, const Bytes& block) {
 std::uint32_t MagmaRound(Words sbox, std::uint32_t key, std::uint32_t a) {
   const std::uint32_t x = a + key;
   std::uint32_t t = 0;
-  for (unsigned k = 0; k < 8; ++k) t |= std::uint32_t{PackedByte(sbox, 16 * k + ((x >> (4 * k)) & 0xF))} << (4 * k);
+  for (unsigned k = 0; k < 8; ++k)
+    t |= std::uint32_t{PackedByte(sbox, 16 * k + ((x >> (4 * k)) & 0xF))} << (4 * k);
   return Rotl(t, 11);
 }
 

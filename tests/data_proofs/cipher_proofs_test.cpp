@@ -43,8 +43,8 @@ TEST(CipherProofs, AesTablesInBothByteOrdersEncryptAndDecryptFips197) {
     const char* td;
     bool little;
   };
-  for (const Order order : {Order{"aes_te", "aes_td", false},
-                            Order{"aes_te_swapped", "aes_td_swapped", true}}) {
+  for (const Order order :
+       {Order{"aes_te", "aes_td", false}, Order{"aes_te_swapped", "aes_td_swapped", true}}) {
     SCOPED_TRACE(order.te);
     const auto te = AllBlocks(order.te, 4, 256);
     const auto td = AllBlocks(order.td, 4, 256);
@@ -97,7 +97,8 @@ TEST(CipherProofs, TeaAndXteaWithDeltaItsNegationAndTheFinalSum) {
       {{0, 0, 0, 0}, {0, 0}, {0xDEE9D4D8u, 0xF7131ED9u}},
       {{1, 2, 3, 4}, {0, 0}, {0xA597AB41u, 0x76014D72u}},
       {{3, 4, 5, 6}, {1, 2}, {0xB1FD5DA9u, 0xCC6DC9DCu}},
-      {{0x78695A4Bu, 0x3C2D1E0Fu, 0xF0E1D2C3u, 0xB4A59687u}, {0xF0E1D2C3u, 0xB4A59687u},
+      {{0x78695A4Bu, 0x3C2D1E0Fu, 0xF0E1D2C3u, 0xB4A59687u},
+       {0xF0E1D2C3u, 0xB4A59687u},
        {0x704B3134u, 0x4744DFABu}},
   };
   for (const auto& c : cases) {
@@ -113,12 +114,10 @@ TEST(CipherProofs, Rc5AndRc6MagicConstants) {
     const char *key, *plain, *cipher;
   };
   // RC5-32/12/16: the chain of the RC5 paper, as libtomcrypt tests it.
-  for (const Case& c : {Case{"00000000000000000000000000000000", "0000000000000000",
-                             "21a5dbee154b8f6d"},
-                        Case{"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d",
-                             "f7c013ac5b2b8952"},
-                        Case{"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952",
-                             "2f42b3b70369fc92"}}) {
+  for (const Case& c :
+       {Case{"00000000000000000000000000000000", "0000000000000000", "21a5dbee154b8f6d"},
+        Case{"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "f7c013ac5b2b8952"},
+        Case{"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "2f42b3b70369fc92"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(HexOf(Rc5Encrypt(p, q, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
   }
@@ -285,9 +284,10 @@ TEST(CipherProofs, Rc2PiTableEncryptsRfc2268Vectors) {
 }
 
 TEST(CipherProofs, SkipjackFTableEncryptsThePublishedVector) {
-  EXPECT_EQ(HexOf(SkipjackEncrypt(BlockValues("skipjack", 0, 64),
-                                  BytesOfHex("00998877665544332211"), BytesOfHex("33221100ddccbbaa"))),
-            "2587cae27a12d300");
+  EXPECT_EQ(
+      HexOf(SkipjackEncrypt(BlockValues("skipjack", 0, 64), BytesOfHex("00998877665544332211"),
+                            BytesOfHex("33221100ddccbbaa"))),
+      "2587cae27a12d300");
 }
 
 TEST(CipherProofs, MagmaSboxGivesRfc8891Vectors) {
@@ -296,18 +296,17 @@ TEST(CipherProofs, MagmaSboxGivesRfc8891Vectors) {
   struct Step {
     std::uint32_t key, in, out;
   };
-  for (const Step& s : {Step{0x87654321u, 0xFEDCBA98u, 0xFDCBC20Cu},
-                        Step{0xFDCBC20Cu, 0x87654321u, 0x7E791A4Bu},
-                        Step{0x7E791A4Bu, 0xFDCBC20Cu, 0xC76549ECu},
-                        Step{0xC76549ECu, 0x7E791A4Bu, 0x9791C849u}}) {
+  for (const Step& s :
+       {Step{0x87654321u, 0xFEDCBA98u, 0xFDCBC20Cu}, Step{0xFDCBC20Cu, 0x87654321u, 0x7E791A4Bu},
+        Step{0x7E791A4Bu, 0xFDCBC20Cu, 0xC76549ECu}, Step{0xC76549ECu, 0x7E791A4Bu, 0x9791C849u}}) {
     EXPECT_EQ(MagmaRound(sbox, s.key, s.in), s.out) << std::hex << s.in;
   }
   // RFC 8891 A.4.
-  EXPECT_EQ(HexOf(MagmaEncrypt(
-                sbox,
-                BytesOfHex("ffeeddccbbaa99887766554433221100f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"),
-                BytesOfHex("fedcba9876543210"))),
-            "4ee901e5c2d8ca3d");
+  EXPECT_EQ(
+      HexOf(MagmaEncrypt(
+          sbox, BytesOfHex("ffeeddccbbaa99887766554433221100f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"),
+          BytesOfHex("fedcba9876543210"))),
+      "4ee901e5c2d8ca3d");
 }
 
 }  // namespace

@@ -121,8 +121,8 @@ TEST(CurveProofs, WeierstrassBasePointsLieOnTheirCurvesAndHaveTheirOrders) {
   const BigUnsigned p256 = BigUnsigned::PowerOfTwo(256) - BigUnsigned::PowerOfTwo(224) +
                            BigUnsigned::PowerOfTwo(192) + BigUnsigned::PowerOfTwo(96) -
                            BigUnsigned(1);
-  const BigUnsigned pk1 = BigUnsigned::PowerOfTwo(256) - BigUnsigned::PowerOfTwo(32) -
-                          BigUnsigned(977);
+  const BigUnsigned pk1 =
+      BigUnsigned::PowerOfTwo(256) - BigUnsigned::PowerOfTwo(32) - BigUnsigned(977);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stem);
     const auto curve = ReadWeierstrass(c.stem, c.withB, c.bigEndian);

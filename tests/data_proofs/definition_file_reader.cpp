@@ -18,8 +18,7 @@ class Reader {
     if (!Expect("name") || !ExpectByte('=') || !ReadString(file.name)) return Failed(file);
     while (SkipBlanks(), pos_ < text_.size()) {
       generators::ConstantBlock block;
-      if (!ReadDescription(block.description) || !ExpectByte('=') ||
-          !ReadNumbers(block.values)) {
+      if (!ReadDescription(block.description) || !ExpectByte('=') || !ReadNumbers(block.values)) {
         return Failed(file);
       }
       file.blocks.push_back(std::move(block));

@@ -98,8 +98,8 @@ TEST(DefinitionFiles, ReaderRejectsWhatTheLanguageRefuses) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(ReadDefinitionText(c.text).error, "");
   }
-  const DefinitionFile ok =
-      ReadDefinitionText("// c\nname=\"A\"\"B\"\ninit = { 0x1 0x00000002 } \"x\" = { 0xABCDEF01 }\n");
+  const DefinitionFile ok = ReadDefinitionText(
+      "// c\nname=\"A\"\"B\"\ninit = { 0x1 0x00000002 } \"x\" = { 0xABCDEF01 }\n");
   ASSERT_EQ(ok.error, "");
   EXPECT_EQ(ok.name, "A\"B");
   ASSERT_EQ(ok.blocks.size(), 2u);
@@ -109,13 +109,13 @@ TEST(DefinitionFiles, ReaderRejectsWhatTheLanguageRefuses) {
 }
 
 TEST(CommonValues, TellApartChanceValuesFromConstants) {
-  for (std::uint32_t v : {0x0u, 0xFFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0x80000000u, 0x00010000u,
-                          0x7FFFFFFFu, 0x0000FFFFu, 0xFFFF0000u, 0x00FF00FFu, 0xFF0000FFu,
-                          0x20202020u, 0xCCCCCCCCu}) {
+  for (std::uint32_t v :
+       {0x0u, 0xFFu, 0xFFFFFFFFu, 0xFFFFFF00u, 0x80000000u, 0x00010000u, 0x7FFFFFFFu, 0x0000FFFFu,
+        0xFFFF0000u, 0x00FF00FFu, 0xFF0000FFu, 0x20202020u, 0xCCCCCCCCu}) {
     EXPECT_TRUE(generators::IsTriviallyCommon(v)) << std::hex << v;
   }
-  for (std::uint32_t v : {0x101u, 0xFFFFFEFFu, 0x67452301u, 0x9E3779B9u, 0x80000001u,
-                          0x0000FF01u, 0x01000100u, 0xEDB88320u}) {
+  for (std::uint32_t v : {0x101u, 0xFFFFFEFFu, 0x67452301u, 0x9E3779B9u, 0x80000001u, 0x0000FF01u,
+                          0x01000100u, 0xEDB88320u}) {
     EXPECT_FALSE(generators::IsTriviallyCommon(v)) << std::hex << v;
   }
 }

@@ -21,8 +21,8 @@ std::uint64_t Rotr64(std::uint64_t x, unsigned n) { return Rotl64(x, 64 - n % 64
 
 // Merkle-Damgard padding: 0x80 (or `marker`), zeros, the bit length in
 // `lengthBytes` bytes, big- or little-endian, up to a whole number of blocks.
-Bytes Padded(const Bytes& message, std::size_t blockSize, std::size_t lengthBytes,
-             bool bigEndian, std::uint8_t marker = 0x80) {
+Bytes Padded(const Bytes& message, std::size_t blockSize, std::size_t lengthBytes, bool bigEndian,
+             std::uint8_t marker = 0x80) {
   Bytes padded = message;
   padded.push_back(marker);
   while ((padded.size() + lengthBytes) % blockSize != 0) padded.push_back(0);
@@ -95,8 +95,8 @@ Bytes Md4(Words init, std::uint32_t round2, std::uint32_t round3, const Bytes& m
 }
 
 Bytes Md5(Words init, Words sineTable, const Bytes& message) {
-  static const unsigned kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23},
-                                         {6, 10, 15, 21}};
+  static const unsigned kShifts[4][4] = {
+      {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
   std::uint32_t h[4] = {init[0], init[1], init[2], init[3]};
   const Bytes padded = Padded(message, 64, 8, false);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
@@ -145,10 +145,14 @@ Bytes Sha1(Words init, Words roundConstants, const Bytes& message) {
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
       std::uint32_t f;
-      if (i < 20) f = (b & c) | (~b & d);
-      else if (i < 40) f = b ^ c ^ d;
-      else if (i < 60) f = (b & c) | (b & d) | (c & d);
-      else f = b ^ c ^ d;
+      if (i < 20)
+        f = (b & c) | (~b & d);
+      else if (i < 40)
+        f = b ^ c ^ d;
+      else if (i < 60)
+        f = (b & c) | (b & d) | (c & d);
+      else
+        f = b ^ c ^ d;
       const std::uint32_t t = Rotl(a, 5) + f + e + roundConstants[i / 20] + w[i];
       e = d;
       d = c;
@@ -232,33 +236,38 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
 }
 
 Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Bytes& message) {
-  static const unsigned kR[80] = {
-      0, 1, 2,  3,  4,  5,  6,  7,  8, 9, 10, 11, 12, 13, 14, 15, 7,  4,  13, 1,
-      10, 6, 15, 3, 12, 0, 9, 5, 2, 14, 11, 8, 3, 10, 14, 4, 9, 15, 8, 1,
-      2, 7, 0, 6, 13, 11, 5, 12, 1, 9, 11, 10, 0, 8, 12, 4, 13, 3, 7, 15,
-      14, 5, 6, 2, 4, 0, 5, 9, 7, 12, 2, 10, 14, 1, 3, 8, 11, 6, 15, 13};
-  static const unsigned kRr[80] = {
-      5, 14, 7, 0, 9, 2, 11, 4, 13, 6, 15, 8, 1, 10, 3, 12, 6, 11, 3, 7,
-      0, 13, 5, 10, 14, 15, 8, 12, 4, 9, 1, 2, 15, 5, 1, 3, 7, 14, 6, 9,
-      11, 8, 12, 2, 10, 0, 4, 13, 8, 6, 4, 1, 3, 11, 15, 0, 5, 12, 2, 13,
-      9, 7, 10, 14, 12, 15, 10, 4, 1, 5, 8, 7, 6, 2, 13, 14, 0, 3, 9, 11};
-  static const unsigned kS[80] = {
-      11, 14, 15, 12, 5, 8, 7, 9, 11, 13, 14, 15, 6, 7, 9, 8, 7, 6, 8, 13,
-      11, 9, 7, 15, 7, 12, 15, 9, 11, 7, 13, 12, 11, 13, 6, 7, 14, 9, 13, 15,
-      14, 8, 13, 6, 5, 12, 7, 5, 11, 12, 14, 15, 14, 15, 9, 8, 9, 14, 5, 6,
-      8, 6, 5, 12, 9, 15, 5, 11, 6, 8, 13, 12, 5, 12, 13, 14, 11, 8, 5, 6};
-  static const unsigned kSr[80] = {
-      8, 9, 9, 11, 13, 15, 15, 5, 7, 7, 8, 11, 14, 14, 12, 6, 9, 13, 15, 7,
-      12, 8, 9, 11, 7, 7, 12, 7, 6, 15, 13, 11, 9, 7, 15, 11, 8, 6, 6, 14,
-      12, 13, 5, 14, 13, 13, 7, 5, 15, 5, 8, 11, 14, 14, 6, 14, 6, 9, 12, 9,
-      12, 5, 15, 8, 8, 5, 12, 9, 12, 5, 14, 6, 8, 13, 6, 5, 15, 13, 11, 11};
+  static const unsigned kR[80] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,
+                                  7, 4,  13, 1,  10, 6,  15, 3,  12, 0, 9,  5,  2,  14, 11, 8,
+                                  3, 10, 14, 4,  9,  15, 8,  1,  2,  7, 0,  6,  13, 11, 5,  12,
+                                  1, 9,  11, 10, 0,  8,  12, 4,  13, 3, 7,  15, 14, 5,  6,  2,
+                                  4, 0,  5,  9,  7,  12, 2,  10, 14, 1, 3,  8,  11, 6,  15, 13};
+  static const unsigned kRr[80] = {5,  14, 7,  0, 9, 2,  11, 4,  13, 6,  15, 8,  1,  10, 3,  12,
+                                   6,  11, 3,  7, 0, 13, 5,  10, 14, 15, 8,  12, 4,  9,  1,  2,
+                                   15, 5,  1,  3, 7, 14, 6,  9,  11, 8,  12, 2,  10, 0,  4,  13,
+                                   8,  6,  4,  1, 3, 11, 15, 0,  5,  12, 2,  13, 9,  7,  10, 14,
+                                   12, 15, 10, 4, 1, 5,  8,  7,  6,  2,  13, 14, 0,  3,  9,  11};
+  static const unsigned kS[80] = {11, 14, 15, 12, 5,  8,  7,  9,  11, 13, 14, 15, 6,  7,  9,  8,
+                                  7,  6,  8,  13, 11, 9,  7,  15, 7,  12, 15, 9,  11, 7,  13, 12,
+                                  11, 13, 6,  7,  14, 9,  13, 15, 14, 8,  13, 6,  5,  12, 7,  5,
+                                  11, 12, 14, 15, 14, 15, 9,  8,  9,  14, 5,  6,  8,  6,  5,  12,
+                                  9,  15, 5,  11, 6,  8,  13, 12, 5,  12, 13, 14, 11, 8,  5,  6};
+  static const unsigned kSr[80] = {8,  9,  9,  11, 13, 15, 15, 5,  7,  7,  8,  11, 14, 14, 12, 6,
+                                   9,  13, 15, 7,  12, 8,  9,  11, 7,  7,  12, 7,  6,  15, 13, 11,
+                                   9,  7,  15, 11, 8,  6,  6,  14, 12, 13, 5,  14, 13, 13, 7,  5,
+                                   15, 5,  8,  11, 14, 14, 6,  14, 6,  9,  12, 9,  12, 5,  15, 8,
+                                   8,  5,  12, 9,  12, 5,  14, 6,  8,  13, 6,  5,  15, 13, 11, 11};
   auto f = [](unsigned j, std::uint32_t x, std::uint32_t y, std::uint32_t z) -> std::uint32_t {
     switch (j / 16) {
-      case 0: return x ^ y ^ z;
-      case 1: return (x & y) | (~x & z);
-      case 2: return (x | ~y) ^ z;
-      case 3: return (x & z) | (y & ~z);
-      default: return x ^ (y | ~z);
+      case 0:
+        return x ^ y ^ z;
+      case 1:
+        return (x & y) | (~x & z);
+      case 2:
+        return (x | ~y) ^ z;
+      case 3:
+        return (x & z) | (y & ~z);
+      default:
+        return x ^ (y | ~z);
     }
   };
   // The left line adds 0 in its first round, the right line in its last.
@@ -335,19 +344,18 @@ Bytes Sha3_256(Words64 roundConstants, const Bytes& message) {
 
 namespace {
 
-const unsigned kBlake2Sigma[12][16] = {
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-    {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
-    {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4},
-    {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
-    {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13},
-    {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
-    {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11},
-    {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
-    {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5},
-    {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-    {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3}};
+const unsigned kBlake2Sigma[12][16] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                                       {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
+                                       {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4},
+                                       {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
+                                       {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13},
+                                       {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
+                                       {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11},
+                                       {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
+                                       {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5},
+                                       {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
+                                       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
+                                       {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3}};
 
 // BLAKE2 over words of type W: `rounds` rounds, rotations r[0..3], blocks of 16 words.
 template <typename W, typename Load, typename Rot>
@@ -401,8 +409,10 @@ Bytes Blake2(std::span<const W> iv, const Bytes& message, std::size_t digestByte
   } while (true);
   Bytes digest;
   for (W w : h) {
-    if constexpr (sizeof(W) == 4) StoreLe32(digest, w);
-    else StoreLe64(digest, w);
+    if constexpr (sizeof(W) == 4)
+      StoreLe32(digest, w);
+    else
+      StoreLe64(digest, w);
   }
   return Truncated(digest, digestBytes);
 }
@@ -437,8 +447,7 @@ Bytes Sm3Core(Words init, const Bytes& message, std::uint32_t (*roundConstant)(u
       w[i] = p1(w[i - 16] ^ w[i - 9] ^ Rotl(w[i - 3], 15)) ^ Rotl(w[i - 13], 7) ^ w[i - 6];
     }
     for (int i = 0; i < 64; ++i) w1[i] = w[i] ^ w[i + 4];
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6],
-                  hh = h[7];
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
     for (unsigned j = 0; j < 64; ++j) {
       const std::uint32_t ss1 = Rotl(Rotl(a, 12) + e + roundConstant(j, constants), 7);
       const std::uint32_t ss2 = ss1 ^ Rotl(a, 12);
@@ -466,13 +475,14 @@ Bytes Sm3Core(Words init, const Bytes& message, std::uint32_t (*roundConstant)(u
 }  // namespace
 
 Bytes Sm3(Words init, Words roundConstants, const Bytes& message) {
-  return Sm3Core(init, message,
-                 [](unsigned j, Words t) { return Rotl(j < 16 ? t[0] : t[1], j); },
-                 roundConstants);
+  return Sm3Core(
+      init, message, [](unsigned j, Words t) { return Rotl(j < 16 ? t[0] : t[1], j); },
+      roundConstants);
 }
 
 Bytes Sm3WithTable(Words init, Words rotatedConstants, const Bytes& message) {
-  return Sm3Core(init, message, [](unsigned j, Words t) { return t[j]; }, rotatedConstants);
+  return Sm3Core(
+      init, message, [](unsigned j, Words t) { return t[j]; }, rotatedConstants);
 }
 
 Bytes Tiger(Words64 tables, const Bytes& message) {

@@ -17,8 +17,7 @@ Bytes Md4(Words init, std::uint32_t round2, std::uint32_t round3, const Bytes& m
 Bytes Md5(Words init, Words sineTable, const Bytes& message);
 Bytes Sha1(Words init, Words roundConstants, const Bytes& message);
 // SHA-224 and SHA-256: the digest is the first `digestBytes` of the state.
-Bytes Sha256Family(Words init, Words roundConstants, const Bytes& message,
-                   std::size_t digestBytes);
+Bytes Sha256Family(Words init, Words roundConstants, const Bytes& message, std::size_t digestBytes);
 // SHA-384 and SHA-512.
 Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
                    std::size_t digestBytes);

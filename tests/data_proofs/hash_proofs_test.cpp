@@ -154,13 +154,13 @@ TEST(HashProofs, WhirlpoolWithNativeAndBigEndianByteTables) {
     const auto tables = JoinHalves(halves);
     const auto rc = JoinHalves(rcHalves);
     ExpectDigests(
-      [&](const Bytes& m) { return Whirlpool(tables, rc, m); },
-      {{"",
-        "19fa61d75522a4669b44e39c1d2e1726c530232130d407f89afee0964997f7a73e83be698b288febcf88e3e0"
-        "3c4f0757ea8964e59b63d93708b138cc42a66eb3"},
-       {"abc",
-        "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e3495"
-        "7114cbd6c797fc9d95d8b582d225292076d4eef5"}});
+        [&](const Bytes& m) { return Whirlpool(tables, rc, m); },
+        {{"",
+          "19fa61d75522a4669b44e39c1d2e1726c530232130d407f89afee0964997f7a73e83be698b288febcf88e3e0"
+          "3c4f0757ea8964e59b63d93708b138cc42a66eb3"},
+         {"abc",
+          "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e3495"
+          "7114cbd6c797fc9d95d8b582d225292076d4eef5"}});
   }
 }
 

@@ -37,8 +37,8 @@ TEST(OtherProofs, Base64AlphabetEncodesRfc4648Examples) {
   struct Case {
     const char *plain, *encoded;
   };
-  for (const Case& c : {Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
-                        Case{"foobar", "Zm9vYmFy"}}) {
+  for (const Case& c :
+       {Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"}, Case{"foobar", "Zm9vYmFy"}}) {
     EXPECT_EQ(Base64(alphabet, TextBytes(c.plain)), c.encoded);
   }
   // Every 6-bit value maps to a distinct character: the bytes 00 10 83 10 51 87 ...
@@ -69,8 +69,8 @@ class Twister32 {
     }
     index_ = 624;
   }
-  void SeedByArray(const std::vector<std::uint32_t>& key, std::uint32_t start,
-                   std::uint32_t m1, std::uint32_t m2) {
+  void SeedByArray(const std::vector<std::uint32_t>& key, std::uint32_t start, std::uint32_t m1,
+                   std::uint32_t m2) {
     Seed(start);
     std::uint32_t i = 1, j = 0;
     for (std::size_t k = std::max<std::size_t>(624, key.size()); k > 0; --k) {
@@ -145,8 +145,8 @@ class Twister64 {
     }
     index_ = 312;
   }
-  void SeedByArray(const std::vector<std::uint64_t>& key, std::uint64_t start,
-                   std::uint64_t m1, std::uint64_t m2) {
+  void SeedByArray(const std::vector<std::uint64_t>& key, std::uint64_t start, std::uint64_t m1,
+                   std::uint64_t m2) {
     Seed(start);
     std::uint64_t i = 1, j = 0;
     for (std::size_t k = std::max<std::size_t>(312, key.size()); k > 0; --k) {
@@ -207,9 +207,9 @@ TEST(OtherProofs, Mt19937_64ConstantsReproduceTheStandardSequences) {
   EXPECT_EQ(value, 9981545732273789042ull);  // the C++ standard's required 10000th value
   // The authors' mt19937-64.out: init_by_array64({0x12345, 0x23456, 0x34567, 0x45678}).
   twister.SeedByArray({0x12345, 0x23456, 0x34567, 0x45678}, byArray[0], byArray[1], byArray[2]);
-  for (std::uint64_t expected : {7266447313870364031ull, 4946485549665804864ull,
-                                 16945909448695747420ull, 16394063075524226720ull,
-                                 4873882236456199058ull}) {
+  for (std::uint64_t expected :
+       {7266447313870364031ull, 4946485549665804864ull, 16945909448695747420ull,
+        16394063075524226720ull, 4873882236456199058ull}) {
     EXPECT_EQ(twister.Next(), expected);
   }
 }
@@ -233,9 +233,9 @@ TEST(OtherProofs, FnvBasesAndPrimesGiveTheReferenceHashes) {
     std::uint32_t fnv1, fnv1a;
     std::uint64_t fnv1_64, fnv1a_64;
   };
-  for (const Case& c : {Case{"a", 0x050C5D7Eu, 0xE40C292Cu, 0xAF63BD4C8601B7BEull, 0xAF63DC4C8601EC8Cull},
-                        Case{"foobar", 0x31F0B262u, 0xBF9CF968u, 0x340D8765A4DDA9C2ull,
-                             0x85944171F73967E8ull}}) {
+  for (const Case& c :
+       {Case{"a", 0x050C5D7Eu, 0xE40C292Cu, 0xAF63BD4C8601B7BEull, 0xAF63DC4C8601EC8Cull},
+        Case{"foobar", 0x31F0B262u, 0xBF9CF968u, 0x340D8765A4DDA9C2ull, 0x85944171F73967E8ull}}) {
     SCOPED_TRACE(c.text);
     std::uint32_t h1 = basis32, h1a = basis32;
     std::uint64_t h64 = basis64, h64a = basis64;
@@ -303,7 +303,9 @@ TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
   };
   const auto q = JoinHalves(BlockValues("xxhash64", 0, 10));
   ASSERT_EQ(q.size(), 5u);
-  auto round = [&](std::uint64_t acc, std::uint64_t lane) { return Rotl64(acc + lane * q[1], 31) * q[0]; };
+  auto round = [&](std::uint64_t acc, std::uint64_t lane) {
+    return Rotl64(acc + lane * q[1], 31) * q[0];
+  };
   auto xxh64 = [&](const Bytes& d) {
     std::size_t i = 0;
     std::uint64_t h;
@@ -335,10 +337,10 @@ TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
     std::uint32_t h32;
     std::uint64_t h64;
   };
-  for (const Case& c : {Case{"", 0x02CC5D05u, 0xEF46DB3751D8E999ull},
-                        Case{"abc", 0x32D153FFu, 0x44BC2CF5AD770999ull},
-                        Case{"Nobody inspects the spammish repetition", 0xE2293B2Fu,
-                             0xFBCEA83C8A378BF1ull}}) {
+  for (const Case& c :
+       {Case{"", 0x02CC5D05u, 0xEF46DB3751D8E999ull},
+        Case{"abc", 0x32D153FFu, 0x44BC2CF5AD770999ull},
+        Case{"Nobody inspects the spammish repetition", 0xE2293B2Fu, 0xFBCEA83C8A378BF1ull}}) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(xxh32(TextBytes(c.text)), c.h32);
     EXPECT_EQ(xxh64(TextBytes(c.text)), c.h64);
@@ -351,10 +353,20 @@ TEST(OtherProofs, SipHashInitialStateGivesThePapersVectors) {
   auto siphash = [&](std::uint64_t k0, std::uint64_t k1, const Bytes& m) {
     std::uint64_t v0 = k0 ^ v[0], v1 = k1 ^ v[1], v2 = k0 ^ v[2], v3 = k1 ^ v[3];
     auto sipRound = [&] {
-      v0 += v1; v1 = Rotl64(v1, 13); v1 ^= v0; v0 = Rotl64(v0, 32);
-      v2 += v3; v3 = Rotl64(v3, 16); v3 ^= v2;
-      v0 += v3; v3 = Rotl64(v3, 21); v3 ^= v0;
-      v2 += v1; v1 = Rotl64(v1, 17); v1 ^= v2; v2 = Rotl64(v2, 32);
+      v0 += v1;
+      v1 = Rotl64(v1, 13);
+      v1 ^= v0;
+      v0 = Rotl64(v0, 32);
+      v2 += v3;
+      v3 = Rotl64(v3, 16);
+      v3 ^= v2;
+      v0 += v3;
+      v3 = Rotl64(v3, 21);
+      v3 ^= v0;
+      v2 += v1;
+      v1 = Rotl64(v1, 17);
+      v1 ^= v2;
+      v2 = Rotl64(v2, 32);
     };
     std::size_t i = 0;
     for (; i + 8 <= m.size(); i += 8) {

@@ -84,8 +84,8 @@ std::vector<std::uint32_t> AesDecryptionTables() {
   std::vector<std::uint32_t> td0;
   for (unsigned x = 0; x < 256; ++x) {
     const std::uint8_t t = inverse[x];
-    td0.push_back(BigEndianWord(GfMultiply(t, 14), GfMultiply(t, 9), GfMultiply(t, 13),
-                                GfMultiply(t, 11)));
+    td0.push_back(
+        BigEndianWord(GfMultiply(t, 14), GfMultiply(t, 9), GfMultiply(t, 13), GfMultiply(t, 11)));
   }
   return WithRotations(td0);
 }

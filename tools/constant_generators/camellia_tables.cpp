@@ -10,8 +10,7 @@ std::vector<std::uint32_t> CamelliaSpTables() {
   auto rotl8 = [](unsigned x, unsigned n) { return ((x << n) | (x >> (8 - n))) & 0xFF; };
   std::vector<std::uint32_t> tables(1024);
   for (unsigned x = 0; x < 256; ++x) {
-    const std::uint32_t a = s1[x], b = rotl8(s1[x], 1), c = rotl8(s1[x], 7),
-                        d = s1[rotl8(x, 1)];
+    const std::uint32_t a = s1[x], b = rotl8(s1[x], 1), c = rotl8(s1[x], 7), d = s1[rotl8(x, 1)];
     tables[x] = (a << 24) | (a << 16) | (a << 8);
     tables[256 + x] = (b << 16) | (b << 8) | b;
     tables[512 + x] = (c << 24) | (c << 8) | c;

@@ -6,42 +6,37 @@ namespace vantorel::generators {
 
 std::vector<ConstantGroup> ChecksumGroups() {
   std::vector<ConstantGroup> groups;
-  groups.push_back(
-      {"crc32",
-       "CRC32 (reflected, 0xEDB88320)",
-       {"CRC-32 of zlib, gzip, PNG, ZIP and Ethernet: the byte table of the reflected",
-        "polynomial 0xEDB88320 (0x04C11DB7 bit-reversed)."},
-       {{"byte table, shifting right: table[n] = CRC of the byte n",
-         ReflectedCrcTable(0xEDB88320u, 32)}}});
-  groups.push_back(
-      {"crc32_slicing",
-       "CRC32 slicing-by-8 tables (reflected, 0xEDB88320)",
-       {"The tables 1 to 7 that slicing-by-8 (and zlib's braided code) adds to the",
-        "CRC-32 byte table; table 0 is the group CRC32 (reflected, 0xEDB88320)."},
-       {}});
+  groups.push_back({"crc32",
+                    "CRC32 (reflected, 0xEDB88320)",
+                    {"CRC-32 of zlib, gzip, PNG, ZIP and Ethernet: the byte table of the reflected",
+                     "polynomial 0xEDB88320 (0x04C11DB7 bit-reversed)."},
+                    {{"byte table, shifting right: table[n] = CRC of the byte n",
+                      ReflectedCrcTable(0xEDB88320u, 32)}}});
+  groups.push_back({"crc32_slicing",
+                    "CRC32 slicing-by-8 tables (reflected, 0xEDB88320)",
+                    {"The tables 1 to 7 that slicing-by-8 (and zlib's braided code) adds to the",
+                     "CRC-32 byte table; table 0 is the group CRC32 (reflected, 0xEDB88320)."},
+                    {}});
   {
     const auto tables = ReflectedCrcSlicingTables(0xEDB88320u, 8);
     for (unsigned k = 1; k < 8; ++k) {
       groups.back().blocks.push_back(
-          {"slicing table " + std::to_string(k) + ": a byte " + std::to_string(k) +
-               " places back",
+          {"slicing table " + std::to_string(k) + ": a byte " + std::to_string(k) + " places back",
            {tables.begin() + 256 * k, tables.begin() + 256 * (k + 1)}});
     }
   }
-  groups.push_back(
-      {"crc32c",
-       "CRC32C (Castagnoli, reflected, 0x82F63B78)",
-       {"CRC-32C of iSCSI, SCTP, ext4 and Btrfs: the byte table of the reflected",
-        "Castagnoli polynomial 0x82F63B78 (0x1EDC6F41 bit-reversed)."},
-       {{"byte table, shifting right: table[n] = CRC of the byte n",
-         ReflectedCrcTable(0x82F63B78u, 32)}}});
-  groups.push_back(
-      {"crc32_bzip2",
-       "CRC-32/BZIP2 (normal, 0x04C11DB7)",
-       {"CRC-32 shifting left, as bzip2, MPEG-2 and the POSIX cksum compute it: the",
-        "byte table of the polynomial 0x04C11DB7."},
-       {{"byte table, shifting left: table[n] = CRC of the byte n",
-         NormalCrcTable(0x04C11DB7u, 32)}}});
+  groups.push_back({"crc32c",
+                    "CRC32C (Castagnoli, reflected, 0x82F63B78)",
+                    {"CRC-32C of iSCSI, SCTP, ext4 and Btrfs: the byte table of the reflected",
+                     "Castagnoli polynomial 0x82F63B78 (0x1EDC6F41 bit-reversed)."},
+                    {{"byte table, shifting right: table[n] = CRC of the byte n",
+                      ReflectedCrcTable(0x82F63B78u, 32)}}});
+  groups.push_back({"crc32_bzip2",
+                    "CRC-32/BZIP2 (normal, 0x04C11DB7)",
+                    {"CRC-32 shifting left, as bzip2, MPEG-2 and the POSIX cksum compute it: the",
+                     "byte table of the polynomial 0x04C11DB7."},
+                    {{"byte table, shifting left: table[n] = CRC of the byte n",
+                      NormalCrcTable(0x04C11DB7u, 32)}}});
   groups.push_back(
       {"crc16_arc",
        "CRC-16/ARC (reflected, 0xA001)",

@@ -1,8 +1,8 @@
 #include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/camellia_tables.h"
-#include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/des_tables.h"
 #include "tools/constant_generators/group_catalog.h"
+#include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/text_words.h"
@@ -37,28 +37,28 @@ std::vector<ConstantGroup> CipherGroups() {
   const auto td = AesDecryptionTables();
   std::vector<std::uint32_t> rcon;
   for (std::uint8_t r : AesRoundConstantBytes()) rcon.push_back(std::uint32_t{r} << 24);
-  groups.push_back(FourTables(
-      "aes_te", "AES encryption T-tables Te0..Te3",
-      {"AES (Rijndael) encryption tables as big-endian words: Te0[x] = (2s, s, s, 3s)",
-       "with s = S[x], Te1..Te3 its rotations; and the round constants as words."},
-      "encryption table Te", te));
-  groups.back().blocks.push_back({"round constants Rcon[1..10] as words 0x01000000..0x36000000",
-                                  rcon});
-  groups.push_back(FourTables(
-      "aes_te_swapped", "AES encryption T-tables Te0..Te3 (bytes swapped)",
-      {"AES encryption tables as code that loads the state little-endian keeps them:",
-       "each Te word with its bytes reversed, so Te0[x] is 2s, s, s, 3s in memory."},
-      "encryption table Te (bytes swapped) ", ByteSwapped(te)));
-  groups.push_back(FourTables(
-      "aes_td", "AES decryption T-tables Td0..Td3",
-      {"AES (Rijndael) decryption tables as big-endian words: Td0[x] = (14t, 9t, 13t,",
-       "11t) with t = InvS[x], Td1..Td3 its rotations."},
-      "decryption table Td", td));
-  groups.push_back(FourTables(
-      "aes_td_swapped", "AES decryption T-tables Td0..Td3 (bytes swapped)",
-      {"AES decryption tables with every word's bytes reversed, as code that loads",
-       "the state little-endian keeps them."},
-      "decryption table Td (bytes swapped) ", ByteSwapped(td)));
+  groups.push_back(
+      FourTables("aes_te", "AES encryption T-tables Te0..Te3",
+                 {"AES (Rijndael) encryption tables as big-endian words: Te0[x] = (2s, s, s, 3s)",
+                  "with s = S[x], Te1..Te3 its rotations; and the round constants as words."},
+                 "encryption table Te", te));
+  groups.back().blocks.push_back(
+      {"round constants Rcon[1..10] as words 0x01000000..0x36000000", rcon});
+  groups.push_back(
+      FourTables("aes_te_swapped", "AES encryption T-tables Te0..Te3 (bytes swapped)",
+                 {"AES encryption tables as code that loads the state little-endian keeps them:",
+                  "each Te word with its bytes reversed, so Te0[x] is 2s, s, s, 3s in memory."},
+                 "encryption table Te (bytes swapped) ", ByteSwapped(te)));
+  groups.push_back(
+      FourTables("aes_td", "AES decryption T-tables Td0..Td3",
+                 {"AES (Rijndael) decryption tables as big-endian words: Td0[x] = (14t, 9t, 13t,",
+                  "11t) with t = InvS[x], Td1..Td3 its rotations."},
+                 "decryption table Td", td));
+  groups.push_back(
+      FourTables("aes_td_swapped", "AES decryption T-tables Td0..Td3 (bytes swapped)",
+                 {"AES decryption tables with every word's bytes reversed, as code that loads",
+                  "the state little-endian keeps them."},
+                 "decryption table Td (bytes swapped) ", ByteSwapped(td)));
   const auto sbox = AesSbox();
   const auto inverse = AesInverseSbox();
   groups.push_back({"aes_sbox",
@@ -66,11 +66,11 @@ std::vector<ConstantGroup> CipherGroups() {
                     {"The AES S-box (inverse in GF(2^8), then the affine map) as 64",
                      "little-endian words of four entries each, as a byte table is stored."},
                     {{"S-box S[0..255], four bytes a word", PackBytes(sbox.data(), 256)}}});
-  groups.push_back({"aes_inverse_sbox",
-                    "AES inverse S-box",
-                    {"The AES inverse S-box as 64 little-endian words of four entries each."},
-                    {{"inverse S-box InvS[0..255], four bytes a word",
-                      PackBytes(inverse.data(), 256)}}});
+  groups.push_back(
+      {"aes_inverse_sbox",
+       "AES inverse S-box",
+       {"The AES inverse S-box as 64 little-endian words of four entries each."},
+       {{"inverse S-box InvS[0..255], four bytes a word", PackBytes(inverse.data(), 256)}}});
 
   const auto pi = PiFractionWords(18 + 1024);
   ConstantGroup blowfish{"blowfish",
@@ -81,10 +81,10 @@ std::vector<ConstantGroup> CipherGroups() {
                            "of S-box 1 are also HAVAL's constants",
                            Slice(pi, 0, 18)}}};
   for (unsigned k = 0; k < 4; ++k) {
-    blowfish.blocks.push_back(
-        {"S-box " + std::to_string(k + 1) + ": pi's fraction words " +
-             std::to_string(19 + 256 * k) + "-" + std::to_string(18 + 256 * (k + 1)),
-         Slice(pi, 18 + 256 * k, 256)});
+    blowfish.blocks.push_back({"S-box " + std::to_string(k + 1) + ": pi's fraction words " +
+                                   std::to_string(19 + 256 * k) + "-" +
+                                   std::to_string(18 + 256 * (k + 1)),
+                               Slice(pi, 18 + 256 * k, 256)});
   }
   groups.push_back(std::move(blowfish));
 
@@ -93,18 +93,16 @@ std::vector<ConstantGroup> CipherGroups() {
       {"tea",
        "TEA / XTEA / XXTEA",
        {"TEA, XTEA and XXTEA: the key schedule constant delta, its negation (code that",
-        "subtracts instead of adding) and the sum after 32 rounds, where decryption",
-        "starts."},
+        "subtracts instead of adding) and the sum after 32 rounds, where decryption", "starts."},
        {{"delta = floor(2^32 / golden ratio); also RC5's and RC6's Q32", {delta}},
         {"-delta, added where delta is subtracted", {0u - delta}},
         {"sum after 32 rounds = 32 * delta, where decryption starts", {32u * delta}}}});
 
-  groups.push_back(
-      {"rc5_rc6",
-       "RC5 / RC6",
-       {"RC5 and RC6 (32-bit words): the two magic constants of the key schedule."},
-       {{"P32 = Odd((e - 2) * 2^32)", {Odd(EFractionWord())}},
-        {"Q32 = Odd((golden ratio - 1) * 2^32); also the TEA delta", {Odd(delta)}}}});
+  groups.push_back({"rc5_rc6",
+                    "RC5 / RC6",
+                    {"RC5 and RC6 (32-bit words): the two magic constants of the key schedule."},
+                    {{"P32 = Odd((e - 2) * 2^32)", {Odd(EFractionWord())}},
+                     {"Q32 = Odd((golden ratio - 1) * 2^32); also the TEA delta", {Odd(delta)}}}});
 
   groups.push_back(
       {"salsa20_chacha",
@@ -210,11 +208,11 @@ std::vector<ConstantGroup> CipherGroups() {
        {{"S-box, four bytes a word", PackBytes(sm4.data(), 256)},
         {"system parameter FK0..FK3", {fk.begin(), fk.end()}},
         {"key constants CK0..CK31: bytes (4i + j) * 7 mod 256", ck}}});
-  groups.push_back(FourTables(
-      "sm4_t_tables", "SM4 T-tables",
-      {"SM4's round tables as fast implementations keep them: T0[x] = L(S[x] << 24),",
-       "T1..T3 the same for the other byte positions (T0 rotated right by 8, 16, 24)."},
-      "T-table T", sm4T));
+  groups.push_back(
+      FourTables("sm4_t_tables", "SM4 T-tables",
+                 {"SM4's round tables as fast implementations keep them: T0[x] = L(S[x] << 24),",
+                  "T1..T3 the same for the other byte positions (T0 rotated right by 8, 16, 24)."},
+                 "T-table T", sm4T));
 
   const auto q0 = TwofishQ(0), q1 = TwofishQ(1);
   const auto mds = TwofishMdsTables();
@@ -249,15 +247,16 @@ std::vector<ConstantGroup> CipherGroups() {
   for (unsigned k = 0; k < 8; ++k) {
     for (unsigned x = 0; x < 16; ++x) magmaRows[16 * k + x] = magma[x * 8 + k];
   }
-  ConstantGroup magmaGroup{"magma",
-                           "GOST 28147-89 / Magma S-box (TC26 Z, bytes)",
-                           {"GOST R 34.12-2015 Magma, which is GOST 28147-89 with the TC26 \"Z\"",
-                            "S-box: the eight 4-bit substitutions Pi'_0..Pi'_7 as 16 bytes each, four",
-                            "entries a word. Other S-box sets of GOST 28147-89 are not listed."},
-                           {}};
+  ConstantGroup magmaGroup{
+      "magma",
+      "GOST 28147-89 / Magma S-box (TC26 Z, bytes)",
+      {"GOST R 34.12-2015 Magma, which is GOST 28147-89 with the TC26 \"Z\"",
+       "S-box: the eight 4-bit substitutions Pi'_0..Pi'_7 as 16 bytes each, four",
+       "entries a word. Other S-box sets of GOST 28147-89 are not listed."},
+      {}};
   for (unsigned k = 0; k < 8; ++k) {
-    magmaGroup.blocks.push_back({"Pi'_" + std::to_string(k) + ", four entries a word",
-                                 PackBytes(magmaRows + 16 * k, 16)});
+    magmaGroup.blocks.push_back(
+        {"Pi'_" + std::to_string(k) + ", four entries a word", PackBytes(magmaRows + 16 * k, 16)});
   }
   groups.push_back(std::move(magmaGroup));
   return groups;

@@ -22,10 +22,12 @@ ConstantGroup Weierstrass(std::string stem, std::string name, std::vector<std::s
 
 std::vector<ConstantGroup> CurveGroups() {
   std::vector<ConstantGroup> groups;
-  const char* limbNote = "each number as eight 32-bit limbs, least significant first (also "
-                         "the words of 64-bit limbs).";
-  const char* byteNote = "each number as 32 big-endian bytes, most significant first, as "
-                         "encodings and byte tables hold it.";
+  const char* limbNote =
+      "each number as eight 32-bit limbs, least significant first (also "
+      "the words of 64-bit limbs).";
+  const char* byteNote =
+      "each number as 32 big-endian bytes, most significant first, as "
+      "encodings and byte tables hold it.";
   const auto p256 = NistP256();
   groups.push_back(Weierstrass("p256_limbs", "NIST P-256 (little-endian limbs)",
                                {"NIST P-256 (secp256r1, prime256v1): p, b, the base point and the "

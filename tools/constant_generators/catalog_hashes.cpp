@@ -45,15 +45,14 @@ std::vector<ConstantGroup> HashGroups() {
                     {{"initialization; the same four words start MD4, SHA-1 and RIPEMD-160", md},
                      {"T[1..64] = floor(abs(sin(i)) * 2^32)", Md5SineTable()}}});
 
-  groups.push_back(
-      {"sha1",
-       "SHA-1",
-       {"SHA-1 (FIPS 180-4): the initial values and the four round constants."},
-       {{"initialization; the first four are MD4's and MD5's, all five RIPEMD-160's",
-         ShaInitialWords()},
-        {"round constants K = floor(2^30 * sqrt of 2, 3, 5, 10); the first three also "
-         "RIPEMD-160's, the first two MD4's",
-         sha1k}}});
+  groups.push_back({"sha1",
+                    "SHA-1",
+                    {"SHA-1 (FIPS 180-4): the initial values and the four round constants."},
+                    {{"initialization; the first four are MD4's and MD5's, all five RIPEMD-160's",
+                      ShaInitialWords()},
+                     {"round constants K = floor(2^30 * sqrt of 2, 3, 5, 10); the first three also "
+                      "RIPEMD-160's, the first two MD4's",
+                      sha1k}}});
 
   groups.push_back(
       {"sha224",
@@ -66,16 +65,15 @@ std::vector<ConstantGroup> HashGroups() {
          "as SHA-256's and the high halves of SHA-512's first 64",
          Sha256RoundConstants()}}});
 
-  groups.push_back(
-      {"sha256",
-       "SHA-256",
-       {"SHA-256 (FIPS 180-4): the initial values and the 64 round constants."},
-       {{"initialization: fractions of the square roots of the first 8 primes; also "
-         "BLAKE2s's IV and the high halves of SHA-512's and BLAKE2b's",
-         Sha256InitialValues()},
-        {"round constants K: fractions of the cube roots of the first 64 primes; also "
-         "SHA-224's and the high halves of SHA-512's first 64",
-         Sha256RoundConstants()}}});
+  groups.push_back({"sha256",
+                    "SHA-256",
+                    {"SHA-256 (FIPS 180-4): the initial values and the 64 round constants."},
+                    {{"initialization: fractions of the square roots of the first 8 primes; also "
+                      "BLAKE2s's IV and the high halves of SHA-512's and BLAKE2b's",
+                      Sha256InitialValues()},
+                     {"round constants K: fractions of the cube roots of the first 64 primes; also "
+                      "SHA-224's and the high halves of SHA-512's first 64",
+                      Sha256RoundConstants()}}});
 
   groups.push_back(
       {"sha384",
@@ -89,17 +87,16 @@ std::vector<ConstantGroup> HashGroups() {
          "as SHA-512's",
          Halves(Sha512RoundConstants())}}});
 
-  groups.push_back(
-      {"sha512",
-       "SHA-512",
-       {"SHA-512 (FIPS 180-4): the initial values and the 80 round constants, each",
-        "64-bit word as its low and its high 32-bit half."},
-       {{"initialization: square roots of the first 8 primes (low, high half); also "
-         "BLAKE2b's IV; the high halves are SHA-256's",
-         Halves(Sha512InitialValues())},
-        {"round constants K: cube roots of the first 80 primes (low, high half); also "
-         "SHA-384's; the first 64 high halves are SHA-256's",
-         Halves(Sha512RoundConstants())}}});
+  groups.push_back({"sha512",
+                    "SHA-512",
+                    {"SHA-512 (FIPS 180-4): the initial values and the 80 round constants, each",
+                     "64-bit word as its low and its high 32-bit half."},
+                    {{"initialization: square roots of the first 8 primes (low, high half); also "
+                      "BLAKE2b's IV; the high halves are SHA-256's",
+                      Halves(Sha512InitialValues())},
+                     {"round constants K: cube roots of the first 80 primes (low, high half); also "
+                      "SHA-384's; the first 64 high halves are SHA-256's",
+                      Halves(Sha512RoundConstants())}}});
 
   groups.push_back(
       {"ripemd160",
@@ -111,8 +108,7 @@ std::vector<ConstantGroup> HashGroups() {
         {"left line, rounds 2-5: floor(2^30 * sqrt of 2, 3, 5, 7); the first three are "
          "SHA-1's",
          ripemdLeft},
-        {"right line, rounds 1-4: floor(2^30 * cbrt of 2, 3, 5, 7)",
-         Ripemd160RightConstants()}}});
+        {"right line, rounds 1-4: floor(2^30 * cbrt of 2, 3, 5, 7)", Ripemd160RightConstants()}}});
 
   const auto pi = PiFractionWords(136);
   groups.push_back(
@@ -126,15 +122,14 @@ std::vector<ConstantGroup> HashGroups() {
          Slice(pi, 8, 128)}}});
 
   const auto tiger = Halves(TigerSboxes());
-  groups.push_back(
-      {"tiger",
-       "Tiger",
-       {"Tiger: the four S-boxes t1..t4 of 256 64-bit words, each word as its low and",
-        "high 32-bit half, made by Tiger's own S-box generation (5 passes)."},
-       {{"S-box t1 (low, high half)", Slice(tiger, 0, 512)},
-        {"S-box t2 (low, high half)", Slice(tiger, 512, 512)},
-        {"S-box t3 (low, high half)", Slice(tiger, 1024, 512)},
-        {"S-box t4 (low, high half)", Slice(tiger, 1536, 512)}}});
+  groups.push_back({"tiger",
+                    "Tiger",
+                    {"Tiger: the four S-boxes t1..t4 of 256 64-bit words, each word as its low and",
+                     "high 32-bit half, made by Tiger's own S-box generation (5 passes)."},
+                    {{"S-box t1 (low, high half)", Slice(tiger, 0, 512)},
+                     {"S-box t2 (low, high half)", Slice(tiger, 512, 512)},
+                     {"S-box t3 (low, high half)", Slice(tiger, 1024, 512)},
+                     {"S-box t4 (low, high half)", Slice(tiger, 1536, 512)}}});
 
   const auto whirlpool = Halves(WhirlpoolTables());
   ConstantGroup whirlpoolGroup{
@@ -158,27 +153,26 @@ std::vector<ConstantGroup> HashGroups() {
        "Whirlpool with their bytes reversed."},
       {}};
   for (const auto& block : whirlpoolGroup.blocks) {
-    bytesGroup.blocks.push_back({block.description + ", bytes reversed", ByteSwapped(block.values)});
+    bytesGroup.blocks.push_back(
+        {block.description + ", bytes reversed", ByteSwapped(block.values)});
   }
   groups.push_back(std::move(whirlpoolGroup));
   groups.push_back(std::move(bytesGroup));
 
-  groups.push_back(
-      {"blake2s",
-       "BLAKE2s",
-       {"BLAKE2s (RFC 7693): the initialization vector, which is SHA-256's initial",
-        "values, so this group rises with SHA-256."},
-       {{"initialization vector; the same words as SHA-256's initial values",
-         Sha256InitialValues()}}});
+  groups.push_back({"blake2s",
+                    "BLAKE2s",
+                    {"BLAKE2s (RFC 7693): the initialization vector, which is SHA-256's initial",
+                     "values, so this group rises with SHA-256."},
+                    {{"initialization vector; the same words as SHA-256's initial values",
+                      Sha256InitialValues()}}});
 
-  groups.push_back(
-      {"blake2b",
-       "BLAKE2b",
-       {"BLAKE2b (RFC 7693): the initialization vector, which is SHA-512's initial",
-        "values, so this group rises with SHA-512."},
-       {{"initialization vector (low, high half); the same words as SHA-512's initial "
-         "values",
-         Halves(Sha512InitialValues())}}});
+  groups.push_back({"blake2b",
+                    "BLAKE2b",
+                    {"BLAKE2b (RFC 7693): the initialization vector, which is SHA-512's initial",
+                     "values, so this group rises with SHA-512."},
+                    {{"initialization vector (low, high half); the same words as SHA-512's initial "
+                      "values",
+                      Halves(Sha512InitialValues())}}});
 
   groups.push_back(
       {"sha3",
@@ -187,14 +181,13 @@ std::vector<ConstantGroup> HashGroups() {
         "iota step, made by its LFSR, each as its low and high 32-bit half."},
        {{"round constants RC[0..23] (low, high half)", Halves(KeccakRoundConstants())}}});
 
-  groups.push_back(
-      {"sm3",
-       "SM3",
-       {"SM3 (GB/T 32905): the initial values, the two round constants and the table",
-        "of rotated constants that implementations precompute."},
-       {{kInitialization, Sm3InitialValues()},
-        {"round constants T_j (rounds 0-15, 16-63)", Sm3RoundConstants()},
-        {"T_j <<< (j mod 32) for j = 0..63", Sm3RotatedRoundConstants()}}});
+  groups.push_back({"sm3",
+                    "SM3",
+                    {"SM3 (GB/T 32905): the initial values, the two round constants and the table",
+                     "of rotated constants that implementations precompute."},
+                    {{kInitialization, Sm3InitialValues()},
+                     {"round constants T_j (rounds 0-15, 16-63)", Sm3RoundConstants()},
+                     {"T_j <<< (j mod 32) for j = 0..63", Sm3RotatedRoundConstants()}}});
 
   return groups;
 }

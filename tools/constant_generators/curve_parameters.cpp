@@ -31,12 +31,14 @@ Curve25519Parameters Curve25519() {
   c.p = BigUnsigned::PowerOfTwo(255) - BigUnsigned(19);
   c.a = 486662;
   c.a24 = (c.a - 2) / 4;
-  c.order = BigUnsigned::FromHex("1000000000000000000000000000000014DEF9DEA2F79CD65812631A5CF5D3ED");
+  c.order =
+      BigUnsigned::FromHex("1000000000000000000000000000000014DEF9DEA2F79CD65812631A5CF5D3ED");
   const BigUnsigned minus121665 = c.p - BigUnsigned(121665);
   c.d = ModMul(minus121665, ModInverse(BigUnsigned(121666), c.p), c.p);
   c.twoD = ModAdd(c.d, c.d, c.p);
   c.baseY = ModMul(BigUnsigned(4), ModInverse(BigUnsigned(5), c.p), c.p);
-  c.baseX = BigUnsigned::FromHex("216936D3CD6E53FEC0A4E231FDD6DC5C692CC7609525A7B2C9562D608F25D51A");
+  c.baseX =
+      BigUnsigned::FromHex("216936D3CD6E53FEC0A4E231FDD6DC5C692CC7609525A7B2C9562D608F25D51A");
   c.sqrtMinusOne = ModPow(BigUnsigned(2), (c.p - BigUnsigned(1)) >> 2, c.p);
   return c;
 }

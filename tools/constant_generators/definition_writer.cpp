@@ -36,8 +36,7 @@ std::string LeftOutSummary(const ShippedGroup& shipped) {
   const std::size_t shown = shipped.leftOut.size() < 8 ? shipped.leftOut.size() : 8;
   for (std::size_t i = 0; i < shown; ++i) {
     const auto& v = shipped.leftOut[i];
-    text += "//   " + Hex(v.value) + (v.repeated ? " again" : "") + " in " +
-            v.description + "\n";
+    text += "//   " + Hex(v.value) + (v.repeated ? " again" : "") + " in " + v.description + "\n";
   }
   if (shown < shipped.leftOut.size()) {
     text += "//   and " + std::to_string(shipped.leftOut.size() - shown) + " more\n";

@@ -14,7 +14,8 @@ using namespace vantorel::generators;
 int main(int argc, char** argv) {
   const auto catalog = ConstantCatalog();
   if (argc == 1) {
-    for (const auto& group : catalog) std::printf("%s\t%s\n", group.fileStem.c_str(), group.name.c_str());
+    for (const auto& group : catalog)
+      std::printf("%s\t%s\n", group.fileStem.c_str(), group.name.c_str());
     return 0;
   }
   const std::string first = argv[1];

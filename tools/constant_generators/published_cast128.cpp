@@ -5,6 +5,7 @@ namespace vantorel::generators {
 // CAST-128's S-boxes S1..S8 (RFC 2144, appendix A), the numbers as libtomcrypt's
 // cast5.c lists them. S1..S4 are also CAST-256's.
 const std::array<std::uint32_t, 2048>& Cast128Sboxes() {
+  // clang-format off
   static const std::array<std::uint32_t, 2048> kSboxes = {
     // S1
     0x30FB40D4u, 0x9FA0FF0Bu, 0x6BECCD2Fu, 0x3F258C7Au, 0x1E213F2Fu, 0x9C004DD3u,
@@ -359,6 +360,7 @@ const std::array<std::uint32_t, 2048>& Cast128Sboxes() {
     0xA466BB1Eu, 0xF8DA0A82u, 0x04F19130u, 0xBA6E4EC0u, 0x99265164u, 0x1EE7230Du,
     0x50B2AD80u, 0xEAEE6801u, 0x8DB2A283u, 0xEA8BF59Eu,
   };
+  // clang-format on
   return kSboxes;
 }
 

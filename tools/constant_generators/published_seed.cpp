@@ -5,6 +5,7 @@ namespace vantorel::generators {
 // SEED's G-function tables SS0..SS3 (RFC 4269: the S-boxes S1, S2 with the masks
 // 0xFC, 0xF3, 0xCF, 0x3F folded in), the numbers as libtomcrypt's kseed.c lists them.
 const std::array<std::uint32_t, 1024>& SeedTables() {
+  // clang-format off
   static const std::array<std::uint32_t, 1024> kTables = {
     // SS0
     0x2989A1A8u, 0x05858184u, 0x16C6D2D4u, 0x13C3D3D0u, 0x14445054u, 0x1D0D111Cu,
@@ -183,6 +184,7 @@ const std::array<std::uint32_t, 1024>& SeedTables() {
     0x0A02080Au, 0x87838407u, 0xC9D1D819u, 0x4C404C0Cu, 0x83838003u, 0x8F838C0Fu,
     0xCEC2CC0Eu, 0x0B33383Bu, 0x4A42480Au, 0x87B3B437u,
   };
+  // clang-format on
   return kTables;
 }
 
