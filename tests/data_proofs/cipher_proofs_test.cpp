@@ -309,5 +309,50 @@ TEST(CipherProofs, MagmaSboxGivesRfc8891Vectors) {
       "4ee901e5c2d8ca3d");
 }
 
+// GF(2^8) modulo X^8 + X^7 + X^5 + X^3 + 1, Sosemanuk's byte field, written out again
+// here so the check does not reuse the generator's arithmetic.
+unsigned BetaFieldMultiply(unsigned a, unsigned b) {
+  unsigned product = 0;
+  for (; b != 0; b >>= 1) {
+    if (b & 1) product ^= a;
+    a <<= 1;
+    if (a & 0x100) a ^= 0x1A9;
+  }
+  return product;
+}
+
+std::uint32_t ScaleBytes(std::uint32_t word, unsigned x) {
+  std::uint32_t out = 0;
+  for (int k = 0; k < 4; ++k) out |= BetaFieldMultiply((word >> (8 * k)) & 0xFF, x) << (8 * k);
+  return out;
+}
+
+TEST(CipherProofs, SosemanukTablesMultiplyAndDivideByAlpha) {
+  const auto& mulA = BlockValues("sosemanuk", 0, 256);
+  const auto& divA = BlockValues("sosemanuk", 1, 256);
+  // alpha^4 = b^23 alpha^3 + b^245 alpha^2 + b^48 alpha + b^239: the bytes of mul_a[1].
+  auto betaPower = [](unsigned e) {
+    unsigned v = 1;
+    for (unsigned i = 0; i < e; ++i) v = BetaFieldMultiply(v, 2);
+    return v;
+  };
+  EXPECT_EQ(mulA[1], (betaPower(23) << 24) | (betaPower(245) << 16) | (betaPower(48) << 8) |
+                         betaPower(239));
+  // Both tables are x times their entry 1, byte by byte (multiplying by a field element
+  // of GF(2^8) is linear).
+  for (unsigned x = 0; x < 256; ++x) {
+    EXPECT_EQ(mulA[x], ScaleBytes(mulA[1], x)) << x;
+    EXPECT_EQ(divA[x], ScaleBytes(divA[1], x)) << x;
+  }
+  // Dividing undoes multiplying, for words from every corner of the field.
+  auto times = [&](std::uint32_t w) { return (w << 8) ^ mulA[w >> 24]; };
+  auto divided = [&](std::uint32_t w) { return (w >> 8) ^ divA[w & 0xFF]; };
+  std::uint32_t w = 1;
+  for (int i = 0; i < 1000; ++i, w = w * 1664525u + 1013904223u) {
+    EXPECT_EQ(divided(times(w)), w) << std::hex << w;
+    EXPECT_EQ(times(divided(w)), w) << std::hex << w;
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -5,6 +5,7 @@
 #include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/published_tables.h"
+#include "tools/constant_generators/sosemanuk_tables.h"
 #include "tools/constant_generators/text_words.h"
 #include "tools/constant_generators/twofish_tables.h"
 
@@ -259,6 +260,14 @@ std::vector<ConstantGroup> CipherGroups() {
         {"Pi'_" + std::to_string(k) + ", four entries a word", PackBytes(magmaRows + 16 * k, 16)});
   }
   groups.push_back(std::move(magmaGroup));
+
+  groups.push_back(
+      {"sosemanuk",
+       "Sosemanuk",
+       {"Sosemanuk: the two tables of its LFSR over GF(2^32), multiplication and division",
+        "by the field's generator alpha, a word at a time."},
+       {{"mul_a: w * alpha = (w << 8) ^ mul_a[w >> 24]", SosemanukMulA()},
+        {"div_a: w / alpha = (w >> 8) ^ div_a[w & 0xFF]", SosemanukDivA()}}});
   return groups;
 }
 
