@@ -6,10 +6,14 @@
 
 namespace vantorel::data_proofs {
 
-const generators::ConstantGroup& CatalogGroup(const std::string& stem) {
+const std::vector<generators::ConstantGroup>& Catalog() {
   static const std::vector<generators::ConstantGroup> catalog = generators::ConstantCatalog();
+  return catalog;
+}
+
+const generators::ConstantGroup& CatalogGroup(const std::string& stem) {
   static const generators::ConstantGroup none;
-  for (const auto& group : catalog) {
+  for (const auto& group : Catalog()) {
     if (group.fileStem == stem) return group;
   }
   ADD_FAILURE() << "no generated group " << stem;

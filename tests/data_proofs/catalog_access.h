@@ -14,6 +14,8 @@ namespace vantorel::data_proofs {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Every generated group, built once.
+const std::vector<generators::ConstantGroup>& Catalog();
 // The group written to data/<stem>.def; fails the test (and returns an empty group)
 // when there is none.
 const generators::ConstantGroup& CatalogGroup(const std::string& stem);

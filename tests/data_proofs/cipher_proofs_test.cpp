@@ -336,8 +336,8 @@ TEST(CipherProofs, SosemanukTablesMultiplyAndDivideByAlpha) {
     for (unsigned i = 0; i < e; ++i) v = BetaFieldMultiply(v, 2);
     return v;
   };
-  EXPECT_EQ(mulA[1], (betaPower(23) << 24) | (betaPower(245) << 16) | (betaPower(48) << 8) |
-                         betaPower(239));
+  EXPECT_EQ(mulA[1],
+            (betaPower(23) << 24) | (betaPower(245) << 16) | (betaPower(48) << 8) | betaPower(239));
   // Both tables are x times their entry 1, byte by byte (multiplying by a field element
   // of GF(2^8) is linear).
   for (unsigned x = 0; x < 256; ++x) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "tests/data_proofs/catalog_access.h"
 #include "tests/data_proofs/definition_file_reader.h"
 #include "tests/test_support.h"
 #include "tools/constant_generators/common_values.h"
@@ -15,11 +16,10 @@
 namespace vantorel::data_proofs {
 namespace {
 
-using generators::ConstantCatalog;
 using generators::Ship;
 
 TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
-  for (const auto& group : ConstantCatalog()) {
+  for (const auto& group : Catalog()) {
     SCOPED_TRACE(group.fileStem);
     const std::string text = ReadWholeFile(DefinitionPath(group.fileStem));
     ASSERT_FALSE(text.empty()) << "missing or empty data/" << group.fileStem << ".def";
@@ -38,7 +38,7 @@ TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
 
 TEST(DefinitionFiles, EveryFileInDataBelongsToAGeneratedGroup) {
   std::set<std::string> stems;
-  for (const auto& group : ConstantCatalog()) {
+  for (const auto& group : Catalog()) {
     EXPECT_TRUE(stems.insert(group.fileStem).second) << "two groups write " << group.fileStem;
   }
   const std::filesystem::path data(testing::SourcePath("data"));
@@ -51,7 +51,7 @@ TEST(DefinitionFiles, EveryFileInDataBelongsToAGeneratedGroup) {
 
 TEST(DefinitionFiles, ShipOnlyTellingValuesEachOnce) {
   std::set<std::string> names;
-  for (const auto& group : ConstantCatalog()) {
+  for (const auto& group : Catalog()) {
     SCOPED_TRACE(group.fileStem);
     const std::string text = ReadWholeFile(DefinitionPath(group.fileStem));
     const DefinitionFile file = ReadDefinitionText(text);
@@ -73,7 +73,7 @@ TEST(DefinitionFiles, ShipOnlyTellingValuesEachOnce) {
 TEST(DefinitionFiles, TextsConvertToCodePage1251Unchanged) {
   // Printable ASCII only: the same bytes in UTF-8 and in code page 1251, and no byte
   // 0x01 (the parser's string marker) or stray control byte.
-  for (const auto& group : ConstantCatalog()) {
+  for (const auto& group : Catalog()) {
     SCOPED_TRACE(group.fileStem);
     for (unsigned char c : ReadWholeFile(DefinitionPath(group.fileStem))) {
       EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "byte " << int{c};

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "store/constant_store.h"
+#include "tests/data_proofs/catalog_access.h"
 #include "tests/test_support.h"
 #include "tools/constant_generators/group_catalog.h"
 
@@ -17,7 +18,7 @@ TEST(ShippedDatabase, HoldsEveryGroupWithExactlyItsShippedValues) {
   ConstantStore store;
   const std::string path = testing::BinaryPath("bin/vantorel.mvt");
   ASSERT_EQ(store.Load(path.c_str()), kStatusOk) << path;
-  const auto catalog = generators::ConstantCatalog();
+  const auto& catalog = Catalog();
   EXPECT_EQ(store.groupCount(), catalog.size());
   // Every (value, description) pair each group holds in the store.
   std::unordered_map<int, std::vector<std::pair<std::uint32_t, std::string>>> pairs;

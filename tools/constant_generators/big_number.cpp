@@ -156,11 +156,14 @@ BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
 
 BigUnsigned operator%(const BigUnsigned& a, const BigUnsigned& m) {
   if (a < m) return a;
+  // Shift-and-subtract, the shifted modulus moved right in place one bit a step.
   BigUnsigned remainder = a;
-  const unsigned modulusBits = m.BitLength();
-  for (unsigned shift = a.BitLength() - modulusBits + 1; shift-- > 0;) {
-    const BigUnsigned shifted = m << shift;
+  unsigned shift = a.BitLength() - m.BitLength();
+  BigUnsigned shifted = m << shift;
+  for (;;) {
     if (remainder >= shifted) remainder -= shifted;
+    if (shift-- == 0) break;
+    shifted >>= 1;
   }
   return remainder;
 }
