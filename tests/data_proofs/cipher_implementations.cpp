@@ -820,4 +820,100 @@ Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block) {
   return out;
 }
 
+namespace {
+
+// Serpent's eight S-boxes, applied bitsliced: bit j of words x0..x3 form the nibble of
+// column j, x0 giving its lowest bit.
+const std::uint8_t kSerpentSboxes[8][16] = {{3, 8, 15, 1, 10, 6, 5, 11, 14, 13, 4, 2, 7, 0, 9, 12},
+                                            {15, 12, 2, 7, 9, 0, 5, 10, 1, 11, 14, 8, 6, 13, 3, 4},
+                                            {8, 6, 7, 9, 3, 12, 10, 15, 13, 1, 14, 4, 0, 11, 5, 2},
+                                            {0, 15, 11, 8, 12, 9, 6, 3, 13, 1, 2, 4, 10, 7, 5, 14},
+                                            {1, 15, 8, 3, 12, 0, 11, 6, 2, 5, 4, 10, 9, 14, 7, 13},
+                                            {15, 5, 2, 11, 4, 10, 9, 12, 0, 3, 14, 8, 13, 6, 7, 1},
+                                            {7, 2, 12, 5, 8, 4, 6, 11, 14, 9, 1, 15, 13, 3, 10, 0},
+                                            {1, 13, 15, 0, 14, 8, 2, 11, 7, 4, 12, 10, 9, 3, 5, 6}};
+
+std::array<std::uint32_t, 4> SerpentSbox(unsigned box, const std::array<std::uint32_t, 4>& x) {
+  std::array<std::uint32_t, 4> y{};
+  for (unsigned j = 0; j < 32; ++j) {
+    unsigned nibble = 0;
+    for (unsigned k = 0; k < 4; ++k) nibble |= ((x[k] >> j) & 1) << k;
+    const unsigned out = kSerpentSboxes[box][nibble];
+    for (unsigned k = 0; k < 4; ++k) y[k] |= std::uint32_t{(out >> k) & 1} << j;
+  }
+  return y;
+}
+
+void SerpentLinear(std::array<std::uint32_t, 4>& x) {
+  x[0] = Rotl(x[0], 13);
+  x[2] = Rotl(x[2], 3);
+  x[1] ^= x[0] ^ x[2];
+  x[3] ^= x[2] ^ (x[0] << 3);
+  x[1] = Rotl(x[1], 1);
+  x[3] = Rotl(x[3], 7);
+  x[0] ^= x[1] ^ x[3];
+  x[2] ^= x[3] ^ (x[1] << 7);
+  x[0] = Rotl(x[0], 5);
+  x[2] = Rotl(x[2], 22);
+}
+
+}  // namespace
+
+Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& iv,
+                         std::size_t count) {
+  // Serpent24's key schedule: the key padded with a 1 bit to 256 bits, the prekeys
+  // w_i = (w_i-8 ^ w_i-5 ^ w_i-3 ^ w_i-1 ^ phi ^ i) <<< 11, and 25 round keys through
+  // the S-boxes S3, S2, S1, S0, S7, ...
+  std::uint8_t padded[32] = {};
+  std::copy(key.begin(), key.end(), padded);
+  if (key.size() < 32) padded[key.size()] = 0x01;
+  std::uint32_t w[108];
+  for (int i = 0; i < 8; ++i) w[i] = LoadLe32(padded + 4 * i);
+  for (std::uint32_t i = 0; i < 100; ++i) {
+    w[i + 8] = Rotl(w[i] ^ w[i + 3] ^ w[i + 5] ^ w[i + 7] ^ 0x9E3779B9u ^ i, 11);
+  }
+  std::array<std::uint32_t, 4> roundKeys[25];
+  for (unsigned j = 0; j < 25; ++j) {
+    roundKeys[j] = SerpentSbox((3 + 8 - j % 8) % 8,
+                               {w[8 + 4 * j], w[9 + 4 * j], w[10 + 4 * j], w[11 + 4 * j]});
+  }
+  // Serpent24 over the IV; the states after rounds 12 and 18 and the output fill the
+  // LFSR and the FSM.
+  std::array<std::uint32_t, 4> x{LoadLe32(&iv[0]), LoadLe32(&iv[4]), LoadLe32(&iv[8]),
+                                 LoadLe32(&iv[12])};
+  std::array<std::uint32_t, 4> y12{}, y18{};
+  for (unsigned round = 0; round < 24; ++round) {
+    for (int k = 0; k < 4; ++k) x[k] ^= roundKeys[round][k];
+    x = SerpentSbox(round % 8, x);
+    SerpentLinear(x);
+    if (round == 11) y12 = x;
+    if (round == 17) y18 = x;
+  }
+  for (int k = 0; k < 4; ++k) x[k] ^= roundKeys[24][k];
+  std::uint32_t s[10] = {x[3], x[2], x[1], x[0], y18[1], y18[3], y12[3], y12[2], y12[1], y12[0]};
+  std::uint32_t r1 = y18[0], r2 = y18[2];
+  auto times = [&](std::uint32_t v) { return (v << 8) ^ mulA[v >> 24]; };
+  auto divided = [&](std::uint32_t v) { return (v >> 8) ^ divA[v & 0xFF]; };
+  Bytes out;
+  while (out.size() < count) {
+    std::array<std::uint32_t, 4> f{}, dropped{};
+    for (int step = 0; step < 4; ++step) {
+      // FSM, then the LFSR, then the output word f_t = (s_t+9 + R1) ^ R2.
+      const std::uint32_t mux = (r1 & 1) ? s[1] ^ s[8] : s[1];
+      const std::uint32_t oldR1 = r1;
+      r1 = r2 + mux;
+      r2 = Rotl(oldR1 * 0x54655307u, 7);
+      dropped[step] = s[0];
+      const std::uint32_t next = times(s[0]) ^ divided(s[3]) ^ s[9];
+      f[step] = (s[9] + r1) ^ r2;
+      std::copy(s + 1, s + 10, s);
+      s[9] = next;
+    }
+    const auto z = SerpentSbox(2, f);
+    for (int k = 0; k < 4; ++k) StoreLe32(out, z[k] ^ dropped[k]);
+  }
+  out.resize(count);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

@@ -88,4 +88,9 @@ std::uint32_t MagmaRound(Words sbox, std::uint32_t key, std::uint32_t a);
 // Magma (GOST R 34.12-2015) with a 256-bit key; big-endian halves.
 Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block);
 
+// Sosemanuk's first `count` keystream bytes for a key of up to 32 bytes and a 16-byte
+// IV, its LFSR stepped with the tables mul_a and div_a (256 words each).
+Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& iv,
+                         std::size_t count);
+
 }  // namespace vantorel::data_proofs

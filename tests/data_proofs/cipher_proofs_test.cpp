@@ -327,7 +327,7 @@ std::uint32_t ScaleBytes(std::uint32_t word, unsigned x) {
   return out;
 }
 
-TEST(CipherProofs, SosemanukTablesMultiplyAndDivideByAlpha) {
+TEST(CipherProofs, SosemanukTablesMultiplyByAlphaAndGiveTheReferenceKeystream) {
   const auto& mulA = BlockValues("sosemanuk", 0, 256);
   const auto& divA = BlockValues("sosemanuk", 1, 256);
   // alpha^4 = b^23 alpha^3 + b^245 alpha^2 + b^48 alpha + b^239: the bytes of mul_a[1].
@@ -344,6 +344,15 @@ TEST(CipherProofs, SosemanukTablesMultiplyAndDivideByAlpha) {
     EXPECT_EQ(mulA[x], ScaleBytes(mulA[1], x)) << x;
     EXPECT_EQ(divA[x], ScaleBytes(divA[1], x)) << x;
   }
+  // The reference implementation's vector (as Crypto++'s test vectors list it): each
+  // step reads one entry of each table, the structure above vouches for the rest.
+  EXPECT_EQ(HexOf(SosemanukKeystream(mulA, divA, BytesOfHex("a7c083feb7"),
+                                     BytesOfHex("00112233445566778899aabbccddeeff"), 160)),
+            "fe81d2162c9a100d04895c454a77515bbe6a431a935cb90e2221ebb7ef502328"
+            "943539492eff6310c871054c2889cc728f82e86b1afff4334b6127a13a155c75"
+            "151630bd482eb673ff5db477fa6c53ebe1a4ec38c23c5400c315455d93a2aced"
+            "9598604727fa340d5f2a8bd757b77833f74bd2bc049313c80616b4a06268ae35"
+            "0db92eec4fa56c171374a67a80c006d0ead048ce7b640f17d3d5a62d1f251c21");
   // Dividing undoes multiplying, for words from every corner of the field.
   auto times = [&](std::uint32_t w) { return (w << 8) ^ mulA[w >> 24]; };
   auto divided = [&](std::uint32_t w) { return (w >> 8) ^ divA[w & 0xFF]; };
