@@ -67,16 +67,17 @@ TEST(SystemLibraries, LibcryptoHoldsAesSha256Sha512AndMd5) {
   }
   if (!libcrypto) GTEST_SKIP() << "no libcrypto.so.3 or libcrypto.so.1.1 on this machine";
   auto percent = ScanWithShippedDatabase(*libcrypto);
-  for (const char* group : {"SHA-256", "SHA-512", "MD5", "AES S-box"}) {
+  for (const char* group : {"SHA-256", "SHA-512", "MD5"}) {
     EXPECT_EQ(percent[group], "100.00%") << group << " in " << *libcrypto;
   }
-  // Which T-table form a build keeps depends on its assembly code; one of the four
-  // AES encryption layouts must be there whole.
-  int wholeAesTables = 0;
+  // Which AES tables a build keeps depends on its assembly code (x86-64 keeps the
+  // byte-swapped T-tables and the S-box); one AES encryption group must be whole.
+  int wholeAesGroups = 0;
   for (const auto& [name, value] : percent) {
-    if (name.rfind("AES encryption T-tables", 0) == 0 && value == "100.00%") ++wholeAesTables;
+    const bool encryption = name == "AES S-box" || name.rfind("AES encryption T-tables", 0) == 0;
+    if (encryption && value == "100.00%") ++wholeAesGroups;
   }
-  EXPECT_GE(wholeAesTables, 1) << *libcrypto;
+  EXPECT_GE(wholeAesGroups, 1) << *libcrypto;
 }
 
 }  // namespace

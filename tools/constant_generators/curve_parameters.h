@@ -1,8 +1,7 @@
-// Domain parameters of the elliptic curves whose constants the database holds: the
-// published numbers of NIST P-256 and secp256k1 (as libgcrypt's curve table gives them)
-// and, for Curve25519 and Ed25519, the numbers that follow from their definitions
-// (2^255 - 19, d = -121665/121666, the base point's y = 4/5, sqrt(-1)) together with the
-// published group order and base point x. Pure functions; any thread.
+// Domain parameters of the curves the database holds: NIST P-256's and secp256k1's as
+// published (libgcrypt's curve table); for Curve25519 and Ed25519 what follows from their
+// definitions (2^255 - 19, d = -121665/121666, y = 4/5, sqrt(-1)) and the published order
+// and base point x. Pure functions; any thread.
 #pragma once
 
 #include "tools/constant_generators/big_number.h"
