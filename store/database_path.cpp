@@ -4,7 +4,7 @@ namespace vantorel {
 
 std::string DatabasePathFor(std::string_view modulePath) {
   if (modulePath.empty()) return {};
-  const std::size_t slash = modulePath.find_last_of("/\\");
+  const std::size_t slash = modulePath.find_last_of("/\\:");
   const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
   const std::size_t dot = modulePath.rfind('.');
   std::string path(modulePath);

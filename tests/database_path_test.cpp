@@ -17,6 +17,9 @@ TEST(DatabasePath, ReplacesTheFileNamesExtension) {
       {"/usr/bin/vantorel", "/usr/bin/vantorel.mvt"},
       {"/opt/v.2/vantorel.bin.exe", "/opt/v.2/vantorel.bin.mvt"},
       {"vantorel", "vantorel.mvt"},
+      {"D:\\a.b\\tool.tar.exe", "D:\\a.b\\tool.tar.mvt"},
+      {"Z:/home/u.v/vantorel", "Z:/home/u.v/vantorel.mvt"},
+      {"D:tool", "D:tool.mvt"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(DatabasePathFor(c.module), c.database) << c.module;

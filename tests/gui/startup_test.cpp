@@ -11,28 +11,6 @@
 namespace vantorel {
 namespace {
 
-TEST(DatabasePathFor, ReplacesWhatFollowsTheLastDotOfTheFileName) {
-  struct Case {
-    const char* module;
-    const char* database;
-  };
-  const Case cases[] = {
-      {"D:\\Tools\\scan.exe", "D:\\Tools\\scan.mvt"},
-      {"D:\\a.b\\tool.exe", "D:\\a.b\\tool.mvt"},
-      {"D:\\a.b\\tool.tar.exe", "D:\\a.b\\tool.tar.mvt"},
-      {"D:\\a.b\\tool.", "D:\\a.b\\tool.mvt"},
-      // No dot in the file name: the folder's dot is not the file's.
-      {"D:\\a.b\\tool", "D:\\a.b\\tool.mvt"},
-      {"tool", "tool.mvt"},
-      {"Z:/home/u.v/vantorel", "Z:/home/u.v/vantorel.mvt"},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.module);
-    EXPECT_EQ(DatabasePathFor(c.module), c.database);
-  }
-}
-
 TEST(CopyIntoField, CopiesWhatFitsAndRefusesTheRestWithoutWritingPastTheField) {
   // A guard byte after the field shows any write past it.
   struct Guarded {

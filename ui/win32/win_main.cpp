@@ -12,6 +12,7 @@
 #include "ui/win32/app_context.h"
 #include "ui/win32/main_dialog.h"
 #include "ui/win32/main_dialog_proc.h"
+#include "store/database_path.h"
 #include "ui/win32/startup.h"
 
 namespace {
