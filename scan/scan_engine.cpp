@@ -1,28 +1,64 @@
-// The scan loop. The offsets are walked in runs that end at each progress point, so the
-// inner loop has no progress test; in it, each value is first tried against the store's
-// filter, and only the rare value that passes is searched for and recorded.
+// The scan loop. On one thread the offsets are walked in runs that end at each
+// progress point, so the scan itself has no progress test; each run goes through the
+// filter's wide kernel, and only the rare offset that passes is looked up and recorded.
+// A large view is handed to the range split instead (parallel_scan.cpp).
 #include "scan/scan_engine.h"
 
-#include <cstring>
+#include <algorithm>
+#include <atomic>
+
+#include "platform/thread.h"
+#include "scan/parallel_scan.h"
+#include "scan/range_scan.h"
 
 namespace vantorel {
 namespace {
 
-inline std::uint32_t LoadLittleEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+// Scans running in this process now; each takes its share of the processors, so that
+// `vantorel scan -j N` over many files does not start N times as many threads.
+std::atomic<unsigned> runningScans{0};
+
+class RunningScan {
+ public:
+  RunningScan() { runningScans.fetch_add(1, std::memory_order_relaxed); }
+  ~RunningScan() { runningScans.fetch_sub(1, std::memory_order_relaxed); }
+  RunningScan(const RunningScan&) = delete;
+  RunningScan& operator=(const RunningScan&) = delete;
+};
+
+unsigned ThreadsFor(std::uint32_t size, const ScanOptions& options) {
+  if (options.threads != 0) return options.threads;
+  if (size < kParallelMinimum) return 1;
+  const unsigned scans = std::max(1u, runningScans.load(std::memory_order_relaxed));
+  const unsigned share = std::max(1u, ProcessorCount() / scans);
+  // Ranges of a few MiB at least per thread, or starting threads costs more than it saves.
+  const unsigned useful = std::max(1u, size / (2u << 20));
+  return std::min(share, useful);
 }
 
-// Scans offsets [begin, end); false when a hit could not be recorded.
-bool ScanRun(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end, ConstantStore& store) {
-  const ValueFilter& filter = store.filter();
-  for (std::uint32_t offset = begin; offset < end; ++offset) {
-    const std::uint32_t value = LoadLittleEndian(data + offset);
-    if (!filter.MayContain(value)) continue;
-    std::uint32_t entry;
-    if (store.FindValueSorted(value, entry) && !store.AddHit(entry, offset)) return false;
+ScanOutcome ScanOnThisThread(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
+                             std::uint64_t hitLimit) {
+  const auto size = static_cast<std::uint32_t>(view.size());
+  const std::uint32_t offsets = size - 3;
+  // Files of 4 to 9 bytes have no divisor and get no progress steps.
+  const std::uint32_t divisor = size / 10;
+  auto record = [&store, hitLimit](std::uint32_t entry, std::uint32_t offset) {
+    return store.hitTotal() < hitLimit && store.AddHit(entry, offset);
+  };
+  std::uint32_t offset = 0;
+  while (offset < offsets) {
+    // A step follows the offset whose count (offset + 1) is a multiple of the divisor.
+    std::uint32_t end = offsets;
+    bool step = false;
+    if (divisor != 0) {
+      const std::uint64_t nextMultiple = (std::uint64_t{offset} / divisor + 1) * divisor;
+      if (nextMultiple <= offsets) end = static_cast<std::uint32_t>(nextMultiple), step = true;
+    }
+    if (ScanRange(view.data(), offset, end, store, record) != end) return ScanOutcome::OutOfMemory;
+    offset = end;
+    if (step) notices.ProgressStep();
   }
-  return true;
+  return ScanOutcome::Complete;
 }
 
 }  // namespace
@@ -33,28 +69,24 @@ std::uint32_t ProgressStepCount(std::uint32_t size) {
 }
 
 ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices) {
+  return ScanWorker(view, store, notices, ScanOptions{});
+}
+
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
+                       const ScanOptions& options) {
+  RunningScan running;
   ScanOutcome outcome = ScanOutcome::Complete;
   store.ClearAllHits();
   if (view.size() >= 4 && view.size() <= 0xFFFFFFFFu) {
     const auto size = static_cast<std::uint32_t>(view.size());
-    const std::uint32_t offsets = size - 3;
-    // Files of 4 to 9 bytes have no divisor and get no progress steps.
-    const std::uint32_t divisor = size / 10;
-    std::uint32_t offset = 0;
-    while (offset < offsets) {
-      // A step follows the offset whose count (offset + 1) is a multiple of the divisor.
-      std::uint32_t end = offsets;
-      bool step = false;
-      if (divisor != 0) {
-        const std::uint64_t nextMultiple = (std::uint64_t{offset} / divisor + 1) * divisor;
-        if (nextMultiple <= offsets) end = static_cast<std::uint32_t>(nextMultiple), step = true;
-      }
-      if (!ScanRun(view.data(), offset, end, store)) {
-        outcome = ScanOutcome::OutOfMemory;
-        break;
-      }
-      offset = end;
-      if (step) notices.ProgressStep();
+    const std::uint64_t hitLimit =
+        options.hitLimit != 0 ? std::min(options.hitLimit, HitPool::kCapacity) : HitPool::kCapacity;
+    const unsigned threads = ThreadsFor(size, options);
+    if (threads <= 1) {
+      outcome = ScanOnThisThread(view, store, notices, hitLimit);
+    } else {
+      const std::uint32_t rangeSize = options.rangeSize != 0 ? options.rangeSize : kDefaultRangeSize;
+      outcome = ScanInParallel(view, store, notices, threads, rangeSize, hitLimit);
     }
   }
   notices.FullPosition();

@@ -1,7 +1,8 @@
 // The scan engine: reads a 32-bit little-endian value at every byte offset of a view
 // (0 to size - 4), looks each up in the store and records every hit, emitting progress
 // notices about ten times, then the full position, then the finished notice. Runs on
-// whatever thread calls it; while it runs nothing else may touch the store.
+// whatever thread calls it, which alone receives the notices; a large view is split
+// into ranges that helper threads scan too. While it runs nothing else may touch the store.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,24 @@ enum class ScanOutcome {
   OutOfMemory,  // hits exceeded memory: the scan stopped; hits so far are kept
 };
 
+// How a scan may use the machine. The defaults suit every caller; tests set them to
+// split small views or to run out of room early.
+struct ScanOptions {
+  // Threads that scan one view, the calling thread included. 0: the engine's choice,
+  // one thread below kParallelMinimum bytes, else the processors shared among the scans
+  // running at the same time (`vantorel scan -j` runs several).
+  unsigned threads = 0;
+  // Offsets a thread takes at a time when the view is split; 0: kDefaultRangeSize.
+  std::uint32_t rangeSize = 0;
+  // Most hits the scan records before it stops with OutOfMemory; 0: as many as the
+  // store's hit pool holds (HitPool::kCapacity). A split scan's threads draw on it in
+  // shares, so it may stop a few hits short of the limit.
+  std::uint64_t hitLimit = 0;
+};
+
+inline constexpr std::uint32_t kParallelMinimum = 8u << 20;
+inline constexpr std::uint32_t kDefaultRangeSize = 256u << 10;
+
 // Offsets that a file of `size` bytes has (size - 3), 0 below 4 bytes.
 inline std::uint64_t ScanOffsetCount(std::uint64_t size) { return size >= 4 ? size - 3 : 0; }
 
@@ -34,8 +53,12 @@ inline std::uint64_t ScanOffsetCount(std::uint64_t size) { return size >= 4 ? si
 std::uint32_t ProgressStepCount(std::uint32_t size);
 
 // Scans `view` (at least 4 bytes) against `store` (sorted): ClearAllHits, then every
-// offset; emits the notices in order, Finished last, also after running out of memory.
-ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store,
-                       ScanNotices& notices);
+// offset; emits the notices in order on the calling thread, Finished last, also after
+// running out of memory. Every entry's hits run from the highest offset to the lowest,
+// however the view was split. On OutOfMemory the hits kept are all those below some
+// offset and none above it, and no further progress step follows.
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices);
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
+                       const ScanOptions& options);
 
 }  // namespace vantorel

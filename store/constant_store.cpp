@@ -74,10 +74,16 @@ int ConstantStore::FindOrAppendDescription(std::string text) {
 }
 
 bool ConstantStore::AddValue(std::uint32_t value, std::uint16_t group, std::uint16_t desc) {
-  // The table may be unsorted here (a commit sorts only after its last value), so the
-  // walk is linear.
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [value](const ValueEntry& e) { return e.value == value; });
+  // The table may be unsorted here (a commit sorts only after its last value). The
+  // index follows every entry, sorted or not; without it the walk is linear.
+  auto it = entries_.end();
+  if (index_.valid()) {
+    const std::uint32_t e = index_.Find(value);
+    if (e != ValueIndex::kNoEntry) it = entries_.begin() + e;
+  } else {
+    it = std::find_if(entries_.begin(), entries_.end(),
+                      [value](const ValueEntry& e) { return e.value == value; });
+  }
   try {
     if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
     if (it != entries_.end()) {
@@ -93,6 +99,8 @@ bool ConstantStore::AddValue(std::uint32_t value, std::uint16_t group, std::uint
     ReportOutOfMemory();
     return false;
   }
+  // A failed insert only costs later additions their speed: they walk the table.
+  index_.Insert(value, static_cast<std::uint32_t>(entries_.size() - 1));
   searchValid_ = false;
   filter_.Invalidate();
   return true;
@@ -116,6 +124,11 @@ void ConstantStore::RebuildSearch() {
     sortedValues_.clear();
     filter_.Invalidate();
     searchValid_ = false;
+  }
+  if (searchValid_) {
+    index_.Rebuild(sortedValues_);
+  } else {
+    index_.Invalidate();  // AddValue walks; the scan takes the plain path
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "store/hit_list.h"
 #include "store/value_filter.h"
+#include "store/value_index.h"
 #include "ui/message_table.h"
 
 namespace vantorel {
@@ -86,6 +87,13 @@ class ConstantStore {
   int FindValueSorted(std::uint32_t value, std::uint32_t& index) const;
   // The prefilter in front of the search (rebuilt by SortValues and Load).
   const ValueFilter& filter() const { return filter_; }
+  // The exact value -> entry index the scan looks candidates up in; kept up to date by
+  // AddValue, rebuilt by SortValues and Load.
+  const ValueIndex& index() const { return index_; }
+  // True when the filter and the index both describe the entries as they are, so the
+  // scan may take its fast path; false after memory ran out building them, or between
+  // an AddValue that created an entry and the next SortValues.
+  bool fastSearchReady() const { return searchValid_ && !filter_.passesAll() && index_.valid(); }
   // The description text of the entry's first reference to the group; empty if none.
   const std::string& DescriptionFor(std::uint32_t entry, std::uint16_t group) const;
   // `desc` of the entry's first reference to the group, or -1.
@@ -141,6 +149,8 @@ class ConstantStore {
   std::vector<std::uint32_t> sortedValues_;
   bool searchValid_ = false;
   ValueFilter filter_;
+  // Follows every AddValue, so that adding a value costs no walk of the table.
+  ValueIndex index_;
   HitPool pool_;
   bool keepPreviousFile_ = false;
   std::string backupPath_;

@@ -1,0 +1,36 @@
+#include "scan/hit_records.h"
+
+#include <new>
+
+namespace vantorel {
+
+std::uint32_t HitBudget::Take() {
+  std::uint64_t left = left_.load(std::memory_order_relaxed);
+  for (;;) {
+    if (left == 0) return 0;
+    const std::uint64_t share = left / 64;
+    const std::uint64_t granted = share == 0 ? 1 : share > 65536 ? 65536 : share;
+    if (left_.compare_exchange_weak(left, left - granted, std::memory_order_relaxed)) {
+      return static_cast<std::uint32_t>(granted);
+    }
+  }
+}
+
+bool HitRecords::Grow() {
+  std::unique_ptr<Record[]> block(new (std::nothrow) Record[kBlockSize]);
+  if (!block) return false;
+  try {
+    blocks_.push_back(std::move(block));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  fill_ = 0;
+  return true;
+}
+
+void HitRecords::ReleaseBefore(std::uint64_t position) {
+  const std::size_t whole = static_cast<std::size_t>(position >> kShift);
+  for (; released_ < whole && released_ < blocks_.size(); ++released_) blocks_[released_].reset();
+}
+
+}  // namespace vantorel

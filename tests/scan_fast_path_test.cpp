@@ -1,0 +1,298 @@
+// The scan's fast path against the plain way of the design (a binary search of the
+// sorted values at every offset), the filter kernels against the filter's own test, the
+// split scan against the one-thread scan, and a scan that runs out of room for hits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scan/candidate_finder.h"
+#include "scan/scan_engine.h"
+#include "store/constant_store.h"
+
+namespace vantorel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using HitMap = std::map<std::uint32_t, std::vector<std::uint32_t>>;  // value -> offsets as listed
+
+std::uint32_t ValueAt(const Bytes& file, std::size_t offset) {
+  return file[offset] | file[offset + 1] << 8 | file[offset + 2] << 16 |
+         static_cast<std::uint32_t>(file[offset + 3]) << 24;
+}
+
+void PutValue(Bytes& file, std::size_t offset, std::uint32_t value) {
+  for (int k = 0; k < 4; ++k) file[offset + k] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+// Values go in unsorted and some twice, as a commit adds them.
+void FillStore(ConstantStore& store, const std::vector<std::uint32_t>& values) {
+  store.AppendGroup("G");
+  store.FindOrAppendDescription("d");
+  for (std::uint32_t v : values) store.AddValue(v, 0, 0);
+  store.SortValues();
+}
+
+// The plain scan: every offset, a binary search of the sorted distinct values.
+HitMap PlainScan(const Bytes& file, std::vector<std::uint32_t> values) {
+  std::sort(values.begin(), values.end());
+  HitMap hits;
+  for (std::size_t offset = file.size() - 3; offset-- > 0;) {
+    const std::uint32_t v = ValueAt(file, offset);
+    if (std::binary_search(values.begin(), values.end(), v)) hits[v].push_back(static_cast<std::uint32_t>(offset));
+  }
+  return hits;
+}
+
+HitMap RecordedHits(const ConstantStore& store) {
+  HitMap hits;
+  for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
+    std::vector<std::uint32_t> offsets;
+    for (const HitNode* n = store.NextHit(e, nullptr); n != nullptr; n = store.NextHit(e, n)) offsets.push_back(n->item);
+    EXPECT_EQ(offsets.size(), store.entry(e).hits.count);
+    if (!offsets.empty()) hits[store.entry(e).value] = offsets;
+  }
+  return hits;
+}
+
+class RecordingNotices : public ScanNotices {
+ public:
+  void ProgressStep() override { Note('s'); }
+  void FullPosition() override { Note('F'); }
+  void Finished() override { Note('D'); }
+  std::string log;
+  bool allOnCallingThread = true;
+
+ private:
+  void Note(char c) {
+    log += c;
+    allOnCallingThread &= std::this_thread::get_id() == caller_;
+  }
+  std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// A random file over a small alphabet, so that stored values occur often, with stored
+// values planted at the first and last offsets and across every `boundary` bytes.
+struct Fixture {
+  Bytes file;
+  std::vector<std::uint32_t> values;
+};
+
+Fixture RandomFixture(std::mt19937& rng, std::size_t size, std::size_t valueCount, std::uint32_t boundary) {
+  Fixture f;
+  const unsigned alphabet = 2 + rng() % 5;
+  f.file.resize(size);
+  for (auto& b : f.file) b = static_cast<std::uint8_t>(rng() % alphabet * 0x3Bu);
+  for (std::size_t i = 0; i < valueCount; ++i) {
+    switch (rng() % 3) {
+      case 0: f.values.push_back(ValueAt(f.file, rng() % (size - 3))); break;  // occurs in the file
+      case 1: f.values.push_back(static_cast<std::uint32_t>(rng())); break;    // most likely absent
+      default: f.values.push_back(ValueAt(f.file, rng() % (size - 3)) ^ 0x01000000u); break;  // a near miss
+    }
+  }
+  for (std::uint32_t v : {0u, 0xFFFFFFFFu, 0x80000000u}) f.values.push_back(v);
+  PutValue(f.file, 0, f.values[rng() % f.values.size()]);
+  PutValue(f.file, size - 4, f.values[rng() % f.values.size()]);
+  for (std::size_t at = boundary; boundary != 0 && at + 2 < size; at += boundary) {
+    PutValue(f.file, std::min(at - 2, size - 4), f.values[rng() % f.values.size()]);  // straddles the cut
+  }
+  return f;
+}
+
+TEST(ScanFastPath, KernelsFindExactlyTheOffsetsTheFilterLetsThrough) {
+  std::mt19937 rng(21);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const Fixture f = RandomFixture(rng, 4 + rng() % 3000, 1 + rng() % 300, 0);
+    ConstantStore store;
+    FillStore(store, f.values);
+    const ValueFilter& filter = store.filter();
+    const auto size = static_cast<std::uint32_t>(f.file.size());
+    const std::uint32_t end = size - 3 - rng() % std::min<std::uint32_t>(size - 3, 5);
+    const std::uint32_t begin = rng() % (end + 1);  // odd and even starts alike
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t o = begin; o < end; ++o) {
+      if (filter.MayContainAt(ValueAt(f.file, o), o)) expected.push_back(o);
+      // No stored value is ever turned away, through either of its two words.
+      if (std::find(f.values.begin(), f.values.end(), ValueAt(f.file, o)) != f.values.end()) {
+        ASSERT_TRUE(filter.MayContainAt(ValueAt(f.file, o), o) && filter.MayContainAt(ValueAt(f.file, o), o + 1));
+      }
+    }
+    using Kernel = CandidateRun (*)(const std::uint8_t*, std::uint32_t, std::uint32_t, const ValueFilter&,
+                                    std::uint32_t*, std::uint32_t);
+    std::vector<std::pair<const char*, Kernel>> kernels = {{"portable", FindCandidatesPortable}};
+    if (HasAvx2Kernel()) kernels.push_back({"avx2", FindCandidatesAvx2});
+    for (const auto& [name, kernel] : kernels) {
+      SCOPED_TRACE(name);
+      // A small output makes the kernel stop and resume many times.
+      const std::uint32_t room = kMinCandidateRoom + rng() % 40;
+      std::vector<std::uint32_t> found;
+      std::vector<std::uint32_t> out(room);
+      for (std::uint32_t at = begin; at < end;) {
+        const CandidateRun run = kernel(f.file.data(), at, end, filter, out.data(), room);
+        ASSERT_LE(run.count, room);
+        ASSERT_GT(run.next, at);
+        found.insert(found.end(), out.begin(), out.begin() + run.count);
+        at = run.next;
+      }
+      EXPECT_EQ(found, expected);
+    }
+  }
+}
+
+TEST(ScanFastPath, HitsEqualAPlainBinarySearch) {
+  std::mt19937 rng(7);
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::size_t values;
+  } cases[] = {{"four bytes", 4, 1},       {"tiny store", 200, 1},   {"two values", 77, 2},
+               {"small", 1000, 50},        {"many values", 5000, 4000}, {"run of blocks", 70000, 300}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < 8; ++round) {
+      SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
+      const Fixture f = RandomFixture(rng, c.size, c.values, c.size / 10);
+      ConstantStore store;
+      FillStore(store, f.values);
+      RecordingNotices notices;
+      ASSERT_EQ(ScanWorker(f.file, store, notices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
+      const HitMap expected = PlainScan(f.file, f.values);
+      EXPECT_EQ(RecordedHits(store), expected);
+      std::uint64_t total = 0;
+      for (const auto& [value, offsets] : expected) total += offsets.size();
+      EXPECT_EQ(store.hitTotal(), total);
+      EXPECT_EQ(notices.log, std::string(ProgressStepCount(static_cast<std::uint32_t>(c.size)), 's') + "FD");
+    }
+  }
+}
+
+TEST(ScanFastPath, AnEmptyStoreAndAStoreOfCommonValues) {
+  // Zero runs, 0xFF padding and spaces: the values most files are full of.
+  Bytes file(4096, 0);
+  std::fill(file.begin() + 1000, file.begin() + 2000, 0xFF);
+  std::fill(file.begin() + 3000, file.end(), 0x20);
+  {
+    ConstantStore empty;
+    RecordingNotices notices;
+    EXPECT_EQ(ScanWorker(file, empty, notices), ScanOutcome::Complete);
+    EXPECT_EQ(empty.hitTotal(), 0u);
+  }
+  const std::vector<std::uint32_t> values = {0, 0xFFFFFFFFu, 0x20202020u, 0x000000FFu};
+  ConstantStore store;
+  FillStore(store, values);
+  RecordingNotices notices;
+  ScanWorker(file, store, notices);
+  EXPECT_EQ(RecordedHits(store), PlainScan(file, values));
+}
+
+TEST(ScanFastPath, SplitScanRecordsWhatOneThreadRecords) {
+  std::mt19937 rng(3);
+  struct Case {
+    unsigned threads;
+    std::uint32_t rangeSize;
+  } cases[] = {{2, 1}, {3, 7}, {4, 64}, {7, 1000}, {16, 4096}, {2, 1u << 20}};
+  for (int round = 0; round < 4; ++round) {
+    const Fixture f = RandomFixture(rng, 20000 + rng() % 20000, 200, 997);
+    ConstantStore single;
+    FillStore(single, f.values);
+    RecordingNotices singleNotices;
+    ASSERT_EQ(ScanWorker(f.file, single, singleNotices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
+    const HitMap expected = RecordedHits(single);
+    ASSERT_EQ(expected, PlainScan(f.file, f.values));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(c.threads) + " threads, ranges of " +
+                   std::to_string(c.rangeSize));
+      ConstantStore split;
+      FillStore(split, f.values);
+      RecordingNotices notices;
+      ASSERT_EQ(ScanWorker(f.file, split, notices, ScanOptions{c.threads, c.rangeSize, 0}), ScanOutcome::Complete);
+      EXPECT_EQ(RecordedHits(split), expected);
+      EXPECT_EQ(split.hitTotal(), single.hitTotal());
+      EXPECT_EQ(notices.log, singleNotices.log);
+      EXPECT_TRUE(notices.allOnCallingThread);
+    }
+  }
+}
+
+// One hit per offset: zeros against a store holding 0. With room for only some of the
+// hits the scan stops with OutOfMemory, keeps every hit below some offset and none
+// above it, and still ends with the full position and the finished notice.
+TEST(ScanFastPath, RunningOutOfRoomForHitsKeepsALowestOffsetPrefix) {
+  const Bytes zeros(50000, 0);
+  struct Case {
+    unsigned threads;
+    std::uint32_t rangeSize;
+    std::uint64_t limit;
+  } cases[] = {{1, 0, 100}, {1, 0, 49996}, {1, 0, 1}, {4, 1000, 100}, {4, 1000, 30000}, {8, 333, 4000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, limit " + std::to_string(c.limit));
+    ConstantStore store;
+    FillStore(store, {0, 5});
+    RecordingNotices notices;
+    EXPECT_EQ(ScanWorker(zeros, store, notices, ScanOptions{c.threads, c.rangeSize, c.limit}),
+              ScanOutcome::OutOfMemory);
+    ASSERT_GE(notices.log.size(), 2u);
+    EXPECT_EQ(notices.log.substr(notices.log.size() - 2), "FD");
+    EXPECT_LE(notices.log.size() - 2, ProgressStepCount(static_cast<std::uint32_t>(zeros.size())));
+    const HitMap hits = RecordedHits(store);
+    const std::vector<std::uint32_t> offsets = hits.count(0) != 0 ? hits.at(0) : std::vector<std::uint32_t>{};
+    EXPECT_LE(offsets.size(), c.limit);
+    EXPECT_EQ(store.hitTotal(), offsets.size());
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+      ASSERT_EQ(offsets[i], offsets.size() - 1 - i);  // offsets size-1 .. 0: a prefix, newest first
+    }
+    if (c.threads == 1) {
+      EXPECT_EQ(offsets.size(), c.limit);
+    }
+  }
+  // With room for every hit the same store and file complete (one thread exactly at
+  // the limit; a split scan may stop a few hits short of its limit, which is a budget
+  // its threads draw on in shares).
+  for (const Case& c : {Case{1, 0, zeros.size() - 3}, Case{4, 1000, 2 * zeros.size()}}) {
+    ConstantStore store;
+    FillStore(store, {0});
+    RecordingNotices notices;
+    EXPECT_EQ(ScanWorker(zeros, store, notices, ScanOptions{c.threads, c.rangeSize, c.limit}), ScanOutcome::Complete);
+    EXPECT_EQ(store.hitTotal(), zeros.size() - 3);
+  }
+}
+
+// AddValue finds existing values through the store's index, sorted or not; the
+// entries and their references must be those of a walk of the table.
+TEST(ScanFastPath, AddingValuesKeepsOneEntryPerValueSortedOrNot) {
+  std::mt19937 rng(9);
+  ConstantStore store;
+  store.AppendGroup("a");
+  store.AppendGroup("b");
+  store.FindOrAppendDescription("d");
+  std::map<std::uint32_t, std::vector<GroupRef>> model;
+  for (int commit = 0; commit < 6; ++commit) {
+    for (int i = 0; i < 700; ++i) {
+      const std::uint32_t v = rng() % 3 == 0 ? rng() % 500 : static_cast<std::uint32_t>(rng());
+      const GroupRef ref{static_cast<std::uint16_t>(i & 1), 0};
+      ASSERT_TRUE(store.AddValue(v, ref.group, ref.desc));
+      model[v].push_back(ref);
+    }
+    ASSERT_EQ(store.entryCount(), model.size());
+    if (commit % 2 == 0) store.SortValues();  // odd commits leave the table unsorted
+  }
+  store.SortValues();
+  ASSERT_EQ(store.entryCount(), model.size());
+  std::uint32_t e = 0;
+  for (const auto& [value, refs] : model) {
+    EXPECT_EQ(store.entry(e).value, value);
+    EXPECT_EQ(store.entry(e).refs, refs);
+    std::uint32_t found = 0;
+    EXPECT_EQ(store.FindValue(value, found), 1);
+    EXPECT_EQ(found, e);
+    EXPECT_EQ(store.index().Find(value), e);
+    ++e;
+  }
+}
+
+}  // namespace
+}  // namespace vantorel
