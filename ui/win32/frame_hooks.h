@@ -1,7 +1,7 @@
 // Where the main dialog hands its frame to the skinned frame: set-up at the end of
 // WM_INITDIALOG, painting on WM_ERASEBKGND and the three mouse messages. The dialog
-// procedure returns TRUE after each. frame_hooks.cpp holds the implementation the
-// skinned frame replaces. Dialog thread only.
+// procedure returns TRUE after each. frame_hooks.cpp hands them to the skinned frame
+// (skin/win32/skin_frame.h). Dialog thread only.
 #pragma once
 
 #include <windows.h>
