@@ -72,6 +72,11 @@ fuzz: deps
 	    -artifact_prefix=$(FUZZER)/crash-$$t- $(FUZZER)/corpus-$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
+# The scan benchmark (about five minutes): corpora and databases under a temporary
+# folder, the tables on standard output and in $(NATIVE)/bench-results.md.
+bench: native
+	bench/run-bench $(NATIVE)
+
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)
 	rm -rf $(ASAN) $(TSAN) $(FUZZER)

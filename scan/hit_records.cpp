@@ -17,7 +17,7 @@ std::uint32_t HitBudget::Take() {
 }
 
 bool HitRecords::Grow() {
-  std::unique_ptr<Record[]> block(new (std::nothrow) Record[kBlockSize]);
+  std::unique_ptr<HitNode[]> block(new (std::nothrow) HitNode[kBlockSize]);
   if (!block) return false;
   try {
     blocks_.push_back(std::move(block));
@@ -26,11 +26,6 @@ bool HitRecords::Grow() {
   }
   fill_ = 0;
   return true;
-}
-
-void HitRecords::ReleaseBefore(std::uint64_t position) {
-  const std::size_t whole = static_cast<std::size_t>(position >> kShift);
-  for (; released_ < whole && released_ < blocks_.size(); ++released_) blocks_[released_].reset();
 }
 
 }  // namespace vantorel

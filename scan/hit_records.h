@@ -1,14 +1,17 @@
 // One range worker's hits, in the order it found them, held apart from the store until
-// the scan merges them in offset order: 8 bytes a hit, in blocks released as the merge
-// passes them. The hits of all the workers of one scan share one HitBudget. A
-// HitRecords is filled by its worker alone and read by the merging thread after the
-// worker has been joined; the budget may be drawn on from any thread.
+// the scan links them into its lists in offset order: 8 bytes a hit, written straight
+// into blocks of hit nodes (entry, offset) that the store's pool then takes over
+// without a copy. The hits of all the workers of one scan share one HitBudget. A
+// HitRecords is filled by its worker alone and handed over by the merging thread after
+// the worker has been joined; the budget may be drawn on from any thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "store/hit_list.h"
 
 namespace vantorel {
 
@@ -27,10 +30,8 @@ class HitBudget {
 
 class HitRecords {
  public:
-  struct Record {
-    std::uint32_t entry;
-    std::uint32_t offset;
-  };
+  static constexpr unsigned kShift = HitPool::kShift;
+  static constexpr std::uint32_t kBlockSize = HitPool::kBlockSize;
 
   explicit HitRecords(HitBudget& budget) : budget_(budget) {}
   HitRecords(const HitRecords&) = delete;
@@ -40,32 +41,28 @@ class HitRecords {
   bool Add(std::uint32_t entry, std::uint32_t offset) {
     if (granted_ == 0 && (granted_ = budget_.Take()) == 0) return false;
     if (fill_ == kBlockSize && !Grow()) return false;
-    blocks_.back()[fill_++] = Record{entry, offset};
+    blocks_.back()[fill_++] = HitNode{entry, offset};
     --granted_;
     ++size_;
     return true;
   }
-  // Number of hits added so far; positions run from 0 to size() - 1.
+  // Number of hits added so far; the hit at position p is slot p % kBlockSize of
+  // block p / kBlockSize.
   std::uint64_t size() const { return size_; }
-  const Record& At(std::uint64_t position) const {
-    return blocks_[static_cast<std::size_t>(position >> kShift)][position & kMask];
-  }
-  // Frees the blocks that hold only positions below `position`; they must not be read
-  // again.
-  void ReleaseBefore(std::uint64_t position);
+  std::size_t blockCount() const { return blocks_.size(); }
+  // Hits written in block b: kBlockSize in all but the last.
+  std::uint32_t FilledIn(std::size_t b) const { return b + 1 == blocks_.size() ? fill_ : kBlockSize; }
+  // Hands block b over (to the store's pool); it is empty here afterwards.
+  std::unique_ptr<HitNode[]> TakeBlock(std::size_t b) { return std::move(blocks_[b]); }
 
  private:
-  static constexpr unsigned kShift = 16;
-  static constexpr std::uint32_t kBlockSize = 1u << kShift;
-  static constexpr std::uint32_t kMask = kBlockSize - 1;
   bool Grow();
 
   HitBudget& budget_;
-  std::vector<std::unique_ptr<Record[]>> blocks_;
-  std::uint32_t fill_ = kBlockSize;  // records in the last block (none yet: "full")
+  std::vector<std::unique_ptr<HitNode[]>> blocks_;
+  std::uint32_t fill_ = kBlockSize;  // hits in the last block (none yet: "full")
   std::uint32_t granted_ = 0;        // hits drawn from the budget and not yet used
   std::uint64_t size_ = 0;
-  std::size_t released_ = 0;  // blocks before this one are freed
 };
 
 }  // namespace vantorel

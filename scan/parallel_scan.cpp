@@ -5,9 +5,10 @@
 // spent, or memory ran out) marks its range stopped and makes the others stop taking
 // ranges. The caller emits a progress step each time the offsets done pass another
 // multiple of the divisor, as one thread would have over the same offsets. Once every
-// helper has been joined it walks the ranges in offset order and pushes their hits
-// into the store, freeing each block of records behind it, so the store's lists are
-// exactly those of a scan by one thread and the records never double the memory.
+// helper has been joined, the store's pool takes over the workers' blocks of hit nodes
+// as they are, and the caller walks the ranges in offset order linking each hit into
+// its entry's list, so the lists are exactly those of a scan by one thread and no hit
+// is ever held twice.
 #include "scan/parallel_scan.h"
 
 #include <algorithm>
@@ -101,19 +102,29 @@ class StepCounter {
   ScanNotices& notices_;
 };
 
-// Pushes the ranges' hits into the store in offset order; false when they could not
-// all go in (a range not scanned or stopped, or the store's pool full).
-bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& workers, ConstantStore& store,
-                 std::uint64_t hitLimit) {
+// Hands every worker's blocks to the store's pool, then links the ranges' hits into
+// the store's lists in offset order; false when they could not all go in (a range not
+// scanned or stopped, or a block the pool could not take).
+bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& workers, ConstantStore& store) {
+  // First node index of each worker's blocks in the pool, kNoNode where refused.
+  std::vector<std::vector<std::uint32_t>> firstNode(workers.size());
+  for (std::size_t w = 0; w < workers.size(); ++w) {
+    HitRecords& records = workers[w]->records;
+    firstNode[w].resize(records.blockCount());
+    for (std::size_t b = 0; b < records.blockCount(); ++b) {
+      const std::uint32_t filled = records.FilledIn(b);
+      firstNode[w][b] = store.AdoptHitBlock(records.TakeBlock(b), filled);
+    }
+  }
   for (const RangeResult& range : split.ranges) {
     if (range.state == RangeState::NotScanned) return false;
-    HitRecords& records = workers[range.worker]->records;
+    const std::vector<std::uint32_t>& first = firstNode[range.worker];
     const std::uint64_t end = range.first + range.count;
     for (std::uint64_t p = range.first; p < end; ++p) {
-      const HitRecords::Record& hit = records.At(p);
-      if (store.hitTotal() >= hitLimit || !store.AddHit(hit.entry, hit.offset)) return false;
+      const std::uint32_t block = first[static_cast<std::size_t>(p >> HitRecords::kShift)];
+      if (block == kNoNode) return false;
+      store.LinkAdoptedHit(block + static_cast<std::uint32_t>(p & (HitRecords::kBlockSize - 1)));
     }
-    records.ReleaseBefore(end);
     if (range.state == RangeState::Stopped) return false;
   }
   return true;
@@ -149,7 +160,7 @@ ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, ConstantStore& st
     workers[h]->thread.Join();
     if (!split.stop.load(std::memory_order_relaxed)) steps.CatchUp(split.offsetsDone.load(std::memory_order_relaxed));
   }
-  const bool complete = MergeRanges(split, workers, store, hitLimit);
+  const bool complete = MergeRanges(split, workers, store);
   if (complete) steps.CatchUp(split.offsets);
   return complete ? ScanOutcome::Complete : ScanOutcome::OutOfMemory;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +116,22 @@ class ConstantStore {
   const HitNode* NextHit(std::uint32_t entry, const HitNode* node) const;
   // Total number of hits recorded since the last ClearAllHits.
   std::uint64_t hitTotal() const { return pool_.size(); }
+  // For a scan split into ranges. AdoptHitBlock takes over a block of
+  // HitPool::kBlockSize nodes whose first `filled` hold (entry, offset) pairs, as
+  // HitNode{entry, offset}, and returns the index of its first node, or kNoNode when
+  // the pool cannot take it. LinkAdoptedHit then pushes one such node onto its entry's
+  // list, as AddHit would have pushed its offset; call it in ascending offset order.
+  std::uint32_t AdoptHitBlock(std::unique_ptr<HitNode[]> block, std::uint32_t filled) {
+    return pool_.Adopt(std::move(block), filled);
+  }
+  void LinkAdoptedHit(std::uint32_t node) {
+    HitNode& hit = pool_.At(node);
+    HitList& list = entries_[hit.next].hits;
+    hit.next = list.head;
+    list.head = node;
+    ++list.count;
+    pool_.MarkUsed();
+  }
 
   // --- database file -----------------------------------------------------------
   // Fills an empty store from the file: kStatusOk, kStatusCannotLoad (cannot open or

@@ -5,8 +5,8 @@
 namespace vantorel {
 
 std::uint32_t HitPool::Allocate(std::uint32_t next, std::uint32_t item) {
-  if (used_ >= kCapacity) return kNoNode;
-  const std::uint64_t index = used_;
+  if (used_ >= kCapacity || next_ >= kNoNode) return kNoNode;
+  const std::uint64_t index = next_;
   const std::size_t block = static_cast<std::size_t>(index >> kShift);
   if (block == blocks_.size()) {
     // Blocks are never moved, so nodes stay put and growth costs no copy of the hits.
@@ -19,13 +19,28 @@ std::uint32_t HitPool::Allocate(std::uint32_t next, std::uint32_t item) {
     }
   }
   blocks_[block][index & kMask] = HitNode{next, item};
+  ++next_;
   ++used_;
   return static_cast<std::uint32_t>(index);
+}
+
+std::uint32_t HitPool::Adopt(std::unique_ptr<HitNode[]> block, std::uint32_t filled) {
+  // The adopted block goes after the last one; what the last one had left is unused.
+  const std::uint64_t first = std::uint64_t{blocks_.size()} << kShift;
+  if (first + kBlockSize > kNoNode) return kNoNode;
+  try {
+    blocks_.push_back(std::move(block));
+  } catch (const std::bad_alloc&) {
+    return kNoNode;
+  }
+  next_ = first + filled;
+  return static_cast<std::uint32_t>(first);
 }
 
 void HitPool::Clear() {
   blocks_.clear();
   blocks_.shrink_to_fit();
+  next_ = 0;
   used_ = 0;
 }
 

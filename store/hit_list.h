@@ -1,7 +1,8 @@
 // Hit lists: per value entry, the file offsets at which a scan found the value, walked
 // newest first. All nodes of a store live in one HitPool of fixed-size blocks, 8 bytes
 // a node, so recording a hit is a push at the front with no heap allocation of its own
-// and node addresses stay valid until the pool is cleared. Not thread-safe.
+// and node addresses stay valid until the pool is cleared. A split scan's workers fill
+// blocks of their own, which the pool takes over whole. Not thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +20,19 @@ struct HitNode {
 
 class HitPool {
  public:
+  static constexpr unsigned kShift = 16;
+  static constexpr std::uint32_t kBlockSize = 1u << kShift;
+
   // Index of a new node holding (next, item), or kNoNode when memory ran out.
   std::uint32_t Allocate(std::uint32_t next, std::uint32_t item);
   const HitNode& At(std::uint32_t index) const { return blocks_[index >> kShift][index & kMask]; }
+  HitNode& At(std::uint32_t index) { return blocks_[index >> kShift][index & kMask]; }
+  // Takes over a block of kBlockSize nodes whose first `filled` were written elsewhere
+  // (a range worker's hits), without copying them: returns the index of its first
+  // node, or kNoNode (the block is released) when the index space or memory ran out.
+  // The nodes count as used only once MarkUsed says so; Allocate goes on after them.
+  std::uint32_t Adopt(std::unique_ptr<HitNode[]> block, std::uint32_t filled);
+  void MarkUsed() { ++used_; }
   // Releases every node at once.
   void Clear();
   std::uint64_t size() const { return used_; }
@@ -32,11 +43,10 @@ class HitPool {
       sizeof(void*) == 4 ? (std::uint64_t{96} << 20) : 0xFFFFFFFFull;
 
  private:
-  static constexpr unsigned kShift = 16;
-  static constexpr std::uint32_t kBlockSize = 1u << kShift;
   static constexpr std::uint32_t kMask = kBlockSize - 1;
   std::vector<std::unique_ptr<HitNode[]>> blocks_;
-  std::uint64_t used_ = 0;
+  std::uint64_t next_ = 0;  // index the next Allocate fills
+  std::uint64_t used_ = 0;  // nodes in use
 };
 
 struct HitList {

@@ -113,13 +113,14 @@ TEST(ScanFastPath, KernelsFindExactlyTheOffsetsTheFilterLetsThrough) {
     const ValueFilter& filter = store.filter();
     const auto size = static_cast<std::uint32_t>(f.file.size());
     const std::uint32_t end = size - 3 - rng() % std::min<std::uint32_t>(size - 3, 5);
-    const std::uint32_t begin = rng() % (end + 1);  // odd and even starts alike
+    const std::uint32_t begin = rng() % (end + 1);
     std::vector<std::uint32_t> expected;
     for (std::uint32_t o = begin; o < end; ++o) {
-      if (filter.MayContainAt(ValueAt(f.file, o), o)) expected.push_back(o);
-      // No stored value is ever turned away, through either of its two words.
-      if (std::find(f.values.begin(), f.values.end(), ValueAt(f.file, o)) != f.values.end()) {
-        ASSERT_TRUE(filter.MayContainAt(ValueAt(f.file, o), o) && filter.MayContainAt(ValueAt(f.file, o), o + 1));
+      const std::uint32_t v = ValueAt(f.file, o);
+      if (filter.MayContain(v)) expected.push_back(o);
+      // No stored value is ever turned away.
+      if (std::find(f.values.begin(), f.values.end(), v) != f.values.end()) {
+        ASSERT_TRUE(filter.MayContain(v));
       }
     }
     using Kernel = CandidateRun (*)(const std::uint8_t*, std::uint32_t, std::uint32_t, const ValueFilter&,
