@@ -72,10 +72,11 @@ fuzz: deps
 	    -artifact_prefix=$(FUZZER)/crash-$$t- $(FUZZER)/corpus-$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
-# The scan benchmark (about five minutes): corpora and databases under a temporary
-# folder, the tables on standard output and in $(NATIVE)/bench-results.md.
+# The scan benchmark (a few minutes): corpora and databases under a temporary folder,
+# the tables on standard output and in $(NATIVE)/bench-results.md. A Windows build in
+# $(WINDOWS), when there is one, also runs the stress case under Wine.
 bench: native
-	bench/run-bench $(NATIVE)
+	WINDOWS_BUILD=$(WINDOWS) bench/run-bench $(NATIVE)
 
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)

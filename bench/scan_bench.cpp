@@ -7,7 +7,10 @@
 // Markdown tables with the machine they ran on.
 //
 //   vantorel-bench [--dir DIR] [--keep] [--size MIB] [--repeat N] [--no-yara]
-//                  [--vantorel PATH] [--shipped PATH]
+//                  [--vantorel PATH] [--shipped PATH] [--wine-cli PATH]
+//
+// --wine-cli names the Windows build's vantorel-cli.exe: the stress case then also
+// runs under Wine, where the 32-bit process cannot hold the hits and must say so.
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +47,11 @@ struct Options {
   std::string dir;
   bool keep = false;
   std::uint64_t size = 256ull << 20;
-  int repeat = 3;
+  int repeat = 5;
   bool yara = true;
   std::string vantorel;
   std::string shipped;
+  std::string wineCli;  // the Windows build's vantorel-cli.exe, for the stress case
 };
 
 double Now() {
@@ -229,26 +234,41 @@ int Run(const Options& options) {
     PlainRead(corpus.path);  // into the page cache
     corpus.plainRead = BestOf(options.repeat + 2, [&] { return PlainRead(corpus.path); });
     corpus.mapped = BestOf(options.repeat, [&] { return MappedPass(corpus.path); });
-    for (const Database& db : databases) {
-      std::fprintf(stderr, "%s, %zu values\n", corpus.name.c_str(), db.count);
-      Row row;
-      row.corpus = corpus.name;
-      row.values = db.count;
-      row.plain = corpus.plainRead;
-      ConstantStore store;
-      store.Load(db.path.c_str());
-      row.single = BestOf(options.repeat, [&] { return LibraryScan(corpus.path, store, 1).seconds; });
-      row.all = BestOf(options.repeat, [&] { return LibraryScan(corpus.path, store, 0).seconds; });
+    // The databases take turns, run by run, so that whatever else the machine does at
+    // one moment falls on all of them alike: the targets compare them with each other.
+    std::vector<std::unique_ptr<ConstantStore>> stores;
+    std::vector<Row> here(databases.size());
+    for (std::size_t d = 0; d < databases.size(); ++d) {
+      stores.push_back(std::make_unique<ConstantStore>());
+      stores[d]->Load(databases[d].path.c_str());
+      here[d].corpus = corpus.name;
+      here[d].values = databases[d].count;
+      here[d].plain = corpus.plainRead;
+      here[d].single = here[d].all = here[d].process = here[d].yara = 1e300;
+    }
+    LibraryScan(corpus.path, *stores[0], 1);  // the first mapping of a file costs more
+    for (int run = 0; run < options.repeat; ++run) {
+      std::fprintf(stderr, "%s: run %d of %d\n", corpus.name.c_str(), run + 1, options.repeat);
+      for (std::size_t d = 0; d < databases.size(); ++d) {
+        const Database& db = databases[d];
+        Row& row = here[d];
+        row.single = std::min(row.single, LibraryScan(corpus.path, *stores[d], 1).seconds);
+        row.all = std::min(row.all, LibraryScan(corpus.path, *stores[d], 0).seconds);
+        const ProcessRun ours = RunQuiet({options.vantorel, "scan", "--db", db.path, corpus.path});
+        if (ours.started && ours.exitStatus == 0) row.process = std::min(row.process, ours.seconds);
+        if (options.yara) {
+          const ProcessRun yara = RunQuiet({"yara", "-w", "-C", db.yaraRules, corpus.path});
+          if (yara.started && yara.exitStatus == 0) row.yara = std::min(row.yara, yara.seconds);
+        }
+      }
+    }
+    for (std::size_t d = 0; d < databases.size(); ++d) {
+      const Database& db = databases[d];
+      const ConstantStore& store = *stores[d];
+      Row& row = here[d];
       row.ourHits = store.hitTotal();
-      row.process = BestOf(options.repeat, [&] {
-        const ProcessRun run = RunQuiet({options.vantorel, "scan", "--db", db.path, corpus.path});
-        return run.started && run.exitStatus == 0 ? run.seconds : 1e300;
-      });
       if (options.yara) {
-        row.yara = BestOf(options.repeat, [&] {
-          const ProcessRun run = RunQuiet({"yara", "-w", "-C", db.yaraRules, corpus.path});
-          return run.started && run.exitStatus == 0 ? run.seconds : 1e300;
-        });
+        std::fprintf(stderr, "%s, %zu values: counting YARA's matches\n", corpus.name.c_str(), db.count);
         const YaraCount count = CountYaraMatches(db.yaraRules, corpus.path, db.values.size());
         std::size_t capped = 0, differing = 0, compared = 0;
         for (std::size_t i = 0; i < db.values.size(); ++i) {
@@ -287,6 +307,17 @@ int Run(const Options& options) {
   const std::uint64_t stressHitsAll = zeroStore.hitTotal();
   zeroStore.ClearAllHits();
   const ProcessRun stressProcess = RunQuiet({options.vantorel, "scan", "--db", zeroDb, corpora[2].path});
+  // The 32-bit build cannot hold 2 GiB of hits: it must say so and stop cleanly.
+  ProcessRun stressWine;
+  std::string wineSays;
+  if (!options.wineCli.empty()) {
+    std::fprintf(stderr, "stress: the same under Wine\n");
+    stressWine = RunReadingLines({"sh", "-c", "WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' wine '" + options.wineCli + "' scan --db '" + zeroDb +
+                                                  "' '" + corpora[2].path + "' 2>&1"},
+                                 [&](const std::string& line) {
+                                   if (!line.empty()) wineSays = line;
+                                 });
+  }
 
   // --- loading and committing -------------------------------------------------------
   const std::string& bigDb = databases.back().path;
@@ -367,6 +398,10 @@ int Run(const Options& options) {
               static_cast<unsigned long long>(stressHitsAll), stressAll.seconds);
   std::printf("| `vantorel scan` | exit %d, peak %ld MiB resident | | %.2f |\n", stressProcess.exitStatus,
               stressProcess.maxRssKiB >> 10, stressProcess.seconds);
+  if (!options.wineCli.empty()) {
+    std::printf("| `vantorel-cli.exe scan` (32-bit, Wine) | exit %d: %s | | %.2f |\n", stressWine.exitStatus,
+                wineSays.c_str(), stressWine.seconds);
+  }
   std::printf("\nA hit node is %zu bytes; this benchmark's own peak resident memory was %ld MiB.\n",
               sizeof(HitNode), self.ru_maxrss >> 10);
   std::printf("\n## Database\n\n| operation | ms |\n|---|---:|\n| load 20,000 values | %.2f |\n"
@@ -404,8 +439,17 @@ int Run(const Options& options) {
   targets.push_back({"at most 8 bytes of memory per hit", text, sizeof(HitNode) <= 8});
   std::snprintf(text, sizeof text, "%s / %s / exit %d", outcomeText(stressSingle.outcome),
                 outcomeText(stressAll.outcome), stressProcess.exitStatus);
-  targets.push_back({"0x00000000 over zeros finishes or reports running out of memory", text,
-                     stressProcess.started && (stressProcess.exitStatus == 0 || stressProcess.exitStatus == 1)});
+  bool stressClean = stressProcess.started && (stressProcess.exitStatus == 0 || stressProcess.exitStatus == 1);
+  std::string stressText = text;
+  if (!options.wineCli.empty()) {
+    // Exit 1 with the out-of-memory line, or 0 if the hits fit after all; a crash is neither.
+    const bool said = wineSays.find("out of memory") != std::string::npos;
+    stressClean &= stressWine.started && (stressWine.exitStatus == 0 || (stressWine.exitStatus == 1 && said));
+    stressText += "; 32-bit under Wine: exit " + std::to_string(stressWine.exitStatus) + (said ? ", out of memory reported" : "");
+  } else {
+    stressText += "; 32-bit build not run (--wine-cli)";
+  }
+  targets.push_back({"0x00000000 over zeros finishes or reports running out of memory", stressText, stressClean});
   std::snprintf(text, sizeof text, "%.2f ms", load * 1e3);
   targets.push_back({"load a 20,000-value database in under 20 ms", text, load < 0.020});
   std::snprintf(text, sizeof text, "%.0f ms", commit * 1e3);
@@ -453,10 +497,12 @@ int main(int argc, char** argv) {
       options.vantorel = value();
     } else if (a == "--shipped") {
       options.shipped = value();
+    } else if (a == "--wine-cli") {
+      options.wineCli = value();
     } else {
       std::fprintf(stderr,
                    "usage: vantorel-bench [--dir DIR] [--keep] [--size MIB] [--repeat N] [--no-yara] "
-                   "[--vantorel PATH] [--shipped PATH]\n");
+                   "[--vantorel PATH] [--shipped PATH] [--wine-cli PATH]\n");
       return 2;
     }
   }

@@ -1,7 +1,8 @@
 // The portable kernel and the choice between kernels. The portable one tests sixteen
-// offsets into one accumulator with no branch, from four 64-bit loads, and looks at the
-// sixteen one by one only when one of them passed: in the common miss case a block of
-// sixteen costs one predictable branch.
+// offsets into one accumulator with no branch, from four 64-bit loads and eight filter
+// words (an even offset and the next share one), and looks at the sixteen one by one
+// only when one of them passed: in the common miss case a block of sixteen costs one
+// predictable branch.
 #include "scan/candidate_finder.h"
 
 #include <bit>
@@ -38,33 +39,39 @@ CandidateRun FindCandidatesPortable(const std::uint8_t* data, std::uint32_t begi
   const std::uint32_t* words = filter.words();
   const ValueFilter::Hash wordHash = filter.wordHash();
   const ValueFilter::Hash bitHash = filter.bitHash();
-  auto passes = [&](std::uint32_t value) {
+  auto passes = [&](std::uint32_t word, std::uint32_t value) {
     const std::uint32_t bits = ValueFilter::BitsOf(value, bitHash);
-    return (words[ValueFilter::WordOf(value, wordHash)] & bits) == bits;
+    return (word & bits) == bits;
   };
   std::uint32_t count = 0;
   std::uint32_t offset = begin;
+  auto one = [&] {
+    if (filter.MayContainAt(Load32(data + offset), offset)) out[count++] = offset;
+    ++offset;
+  };
+  if (offset < end && (offset & 1) != 0) one();  // blocks start at even offsets
   // A block's last 64-bit load ends 19 bytes past its first offset: offset + 19 <= end + 2.
   while (end - offset >= kBlock + 1 && room - count >= kBlock) {
     const std::uint8_t* p = data + offset;
     bool passed = false;
     for (std::uint32_t group = 0; group < kBlock; group += 4) {
+      // Offsets group .. group + 3: the pairs (0, 1) and (2, 3) each share one word.
       const std::uint64_t w = Load64(p + group);
-      passed |= passes(static_cast<std::uint32_t>(w)) | passes(static_cast<std::uint32_t>(w >> 8)) |
-                passes(static_cast<std::uint32_t>(w >> 16)) | passes(static_cast<std::uint32_t>(w >> 24));
+      const std::uint32_t first = words[ValueFilter::WordOf(static_cast<std::uint32_t>(w >> 8) & 0xFFFFFFu, wordHash)];
+      const std::uint32_t second = words[ValueFilter::WordOf(static_cast<std::uint32_t>(w >> 24) & 0xFFFFFFu, wordHash)];
+      passed |= passes(first, static_cast<std::uint32_t>(w)) | passes(first, static_cast<std::uint32_t>(w >> 8)) |
+                passes(second, static_cast<std::uint32_t>(w >> 16)) | passes(second, static_cast<std::uint32_t>(w >> 24));
     }
     if (passed) [[unlikely]] {
       // Kept with no branch per offset: one here would mispredict at nearly every block.
       for (std::uint32_t k = 0; k < kBlock; ++k) {
         out[count] = offset + k;
-        count += passes(Load32(p + k));
+        count += filter.MayContainAt(Load32(p + k), offset + k);
       }
     }
     offset += kBlock;
   }
-  for (; offset < end && count < room; ++offset) {
-    if (passes(Load32(data + offset))) out[count++] = offset;
-  }
+  while (offset < end && count < room) one();
   return {count, offset};
 }
 

@@ -1,9 +1,10 @@
 // The AVX2 kernel, compiled for AVX2 by function attribute and chosen at run time, so
-// both builds still run on any SSE2 processor. A block is 32 offsets: four unaligned
-// 32-byte loads at p, p+1, p+2 and p+3 hold the values of all 32 (lane j of load k is
-// offset 4j + k); each load's eight values are hashed, their filter words fetched and
-// their three bits tested, and one test of the four results ends the block in the
-// common case. Only a block with a passing lane spells its offsets out, in order.
+// both builds still run on any SSE2 processor. A block is 32 offsets from an even one:
+// four unaligned 32-byte loads at p, p+1, p+2 and p+3 hold the values of all 32 (lane j
+// of load k is offset 4j + k). Sixteen filter words serve the 32 values, since each
+// even offset shares its word with the next; every value's three bits are tested, and
+// one test of the four results ends the block in the common case. Only a block with a
+// passing lane spells its offsets out, in order.
 #include "scan/candidate_finder.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -83,20 +84,26 @@ __attribute__((target("avx2"), always_inline)) inline __m256i LoadWords(const st
 #endif
 }
 
+// Filter words of the eight keys formed by the upper three bytes of each lane's value.
+__attribute__((target("avx2"), always_inline)) inline __m256i WordsOfUpperKeys(__m256i values,
+                                                                               const std::uint32_t* words,
+                                                                               __m256i multiplier, __m256i addend) {
+  const __m256i key = _mm256_srli_epi32(values, 8);
+  const __m256i h = _mm256_add_epi32(_mm256_mullo_epi32(key, multiplier), addend);
+  return LoadWords(words, _mm256_srli_epi32(h, 32 - ValueFilter::kWordBits));
+}
+
 // All ones in the lanes whose value has all three of its bits set in its word.
-__attribute__((target("avx2"), always_inline)) inline __m256i PassingLanes(__m256i values, const std::uint32_t* words,
-                                                                           __m256i wordMultiplier, __m256i wordAddend,
-                                                                           __m256i bitMultiplier, __m256i bitAddend) {
+__attribute__((target("avx2"), always_inline)) inline __m256i PassingLanes(__m256i values, __m256i words,
+                                                                           __m256i multiplier, __m256i addend) {
   const __m256i one = _mm256_set1_epi32(1);
   const __m256i low5 = _mm256_set1_epi32(31);
-  const __m256i w = _mm256_add_epi32(_mm256_mullo_epi32(values, wordMultiplier), wordAddend);
-  const __m256i h = _mm256_add_epi32(_mm256_mullo_epi32(values, bitMultiplier), bitAddend);
+  const __m256i h = _mm256_add_epi32(_mm256_mullo_epi32(values, multiplier), addend);
   const __m256i bits = _mm256_or_si256(
       _mm256_or_si256(_mm256_sllv_epi32(one, _mm256_srli_epi32(h, 27)),
                       _mm256_sllv_epi32(one, _mm256_and_si256(_mm256_srli_epi32(h, 22), low5))),
       _mm256_sllv_epi32(one, _mm256_and_si256(_mm256_srli_epi32(h, 17), low5)));
-  const __m256i word = LoadWords(words, _mm256_srli_epi32(w, 32 - ValueFilter::kWordBits));
-  return _mm256_cmpeq_epi32(_mm256_and_si256(word, bits), bits);
+  return _mm256_cmpeq_epi32(_mm256_and_si256(words, bits), bits);
 }
 
 __attribute__((target("avx2"), always_inline)) inline std::uint32_t LaneMask(__m256i pass) {
@@ -120,6 +127,11 @@ __attribute__((target("avx2"))) CandidateRun FindCandidatesAvx2(const std::uint8
   const __m256i bitAddend = _mm256_set1_epi32(static_cast<int>(filter.bitHash().addend));
   std::uint32_t count = 0;
   std::uint32_t offset = begin;
+  if (offset < end && (offset & 1) != 0) {  // blocks start at even offsets
+    const CandidateRun first = FindCandidatesPortable(data, offset, offset + 1, filter, out, room);
+    count = first.count;
+    offset = first.next;
+  }
   // The load at p + 3 ends 34 bytes past the block's first offset: offset + 34 <= end + 2.
   // A block may write 8 offsets past its last candidate.
   while (end - offset >= kBlock + 1 && room - count >= kBlock + 8) {
@@ -128,10 +140,14 @@ __attribute__((target("avx2"))) CandidateRun FindCandidatesAvx2(const std::uint8
     const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
     const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2));
     const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 3));
-    const __m256i pass0 = PassingLanes(v0, words, wordMultiplier, wordAddend, bitMultiplier, bitAddend);
-    const __m256i pass1 = PassingLanes(v1, words, wordMultiplier, wordAddend, bitMultiplier, bitAddend);
-    const __m256i pass2 = PassingLanes(v2, words, wordMultiplier, wordAddend, bitMultiplier, bitAddend);
-    const __m256i pass3 = PassingLanes(v3, words, wordMultiplier, wordAddend, bitMultiplier, bitAddend);
+    // Offsets 4j and 4j + 1 share the bytes 4j + 1 .. 4j + 3: the upper key of the one,
+    // the lower key of the other. Likewise 4j + 2 and 4j + 3.
+    const __m256i w01 = WordsOfUpperKeys(v0, words, wordMultiplier, wordAddend);
+    const __m256i w23 = WordsOfUpperKeys(v2, words, wordMultiplier, wordAddend);
+    const __m256i pass0 = PassingLanes(v0, w01, bitMultiplier, bitAddend);
+    const __m256i pass1 = PassingLanes(v1, w01, bitMultiplier, bitAddend);
+    const __m256i pass2 = PassingLanes(v2, w23, bitMultiplier, bitAddend);
+    const __m256i pass3 = PassingLanes(v3, w23, bitMultiplier, bitAddend);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(pass0, pass1), _mm256_or_si256(pass2, pass3));
     if (!_mm256_testz_si256(any, any)) [[unlikely]] {
       std::uint32_t lanes = kSpread[LaneMask(pass0)] | kSpread[LaneMask(pass1)] << 1 |

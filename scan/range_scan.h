@@ -38,7 +38,16 @@ std::uint32_t ScanRange(const std::uint8_t* data, std::uint32_t begin, std::uint
   std::uint32_t offset = begin;
   while (offset < end) {
     const CandidateRun run = FindCandidates(data, offset, end, filter, candidates, kRoom);
+    // The kernel tested one of each value's two filter words; the other one turns away
+    // most of what passed by chance. Kept with no branch, so that only the few left,
+    // nearly all real hits, reach the index.
+    std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < run.count; ++i) {
+      const std::uint32_t at = candidates[i];
+      candidates[kept] = at;
+      kept += filter.BothWordsHold(LoadLittleEndian32(data + at));
+    }
+    for (std::uint32_t i = 0; i < kept; ++i) {
       const std::uint32_t at = candidates[i];
       const std::uint32_t entry = index.Find(LoadLittleEndian32(data + at));
       if (entry != ValueIndex::kNoEntry && !record(entry, at)) return at;

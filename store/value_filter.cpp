@@ -64,7 +64,11 @@ std::vector<CommonValue> CommonValues() {
 
 void ValueFilter::Fill(const std::vector<std::uint32_t>& values, Hash wordHash, Hash bitHash) {
   std::fill(words_.begin(), words_.end(), 0u);
-  for (std::uint32_t v : values) words_[WordOf(v, wordHash)] |= BitsOf(v, bitHash);
+  for (std::uint32_t v : values) {
+    const std::uint32_t bits = BitsOf(v, bitHash);
+    words_[WordOf(UpperKey(v), wordHash)] |= bits;
+    words_[WordOf(LowerKey(v), wordHash)] |= bits;
+  }
   wordHash_ = wordHash;
   bitHash_ = bitHash;
 }
@@ -88,13 +92,15 @@ void ValueFilter::Build(const std::vector<std::uint32_t>& values) {
     if (!std::binary_search(lookup->begin(), lookup->end(), c.value)) absent.push_back(c);
   }
 
+  // A common value is tested through both of its words, as the scan may meet it at
+  // even and at odd offsets.
   int best = 0;
   std::uint64_t bestPassed = UINT64_MAX;
   for (int set = 0; set < kHashSetsTried && bestPassed != 0; ++set) {
     Fill(values, hashes[2 * set], hashes[2 * set + 1]);
     std::uint64_t passed = 0;
     for (const CommonValue& c : absent) {
-      passed += Passes(c.value) ? c.weight : 0;
+      passed += c.weight * (std::uint64_t{Passes(c.value, UpperKey(c.value))} + Passes(c.value, LowerKey(c.value)));
     }
     if (passed < bestPassed) best = set, bestPassed = passed;
   }

@@ -1,8 +1,9 @@
-// A filter in front of the value search: 2^15 32-bit words (128 KiB, resident in the
-// second-level cache), where each stored value sets three bits of one word, the word
-// and the bits picked by two multiply-add hashes of the whole value. Never gives a
-// false "absent". Built on one thread; immutable afterwards, so any number of scan
-// threads may read it.
+// A filter in front of the value search: 2^16 32-bit words (256 KiB, resident in the
+// second-level cache). Each stored value sets three bits, picked by a hash of the whole
+// value, in two words: one chosen by its upper three bytes, one by its lower three. Two
+// neighbouring offsets o (even) and o + 1 share those three bytes, so the scan tests
+// both with one word. Never gives a false "absent". Built on one thread; immutable
+// afterwards, so any number of scan threads may read it.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +13,29 @@ namespace vantorel {
 
 class ValueFilter {
  public:
-  static constexpr unsigned kWordBits = 15;
+  static constexpr unsigned kWordBits = 16;
   static constexpr std::uint32_t kWordCount = 1u << kWordBits;
 
   // Sets the bits of exactly these values (an empty set turns every value away). Of a
-  // few sets of hash constants it keeps the one that lets through the least of the
-  // values ordinary files are full of (zero, all ones, single bytes, repeated bytes)
-  // when they are not stored themselves. Throws std::bad_alloc, leaving the filter
-  // letting everything pass.
+  // few hash pairs it keeps the one that lets through the fewest of the values ordinary
+  // files are full of (zero, all ones, single bytes, repeated bytes) when they are not
+  // stored themselves. Throws std::bad_alloc, leaving the filter letting everything pass.
   void Build(const std::vector<std::uint32_t>& values);
   // Lets every value through until the next Build (the table changed unsorted).
   void Invalidate() { passAll_ = true; }
   bool passesAll() const { return passAll_; }
 
-  // False only for a value that is not stored.
-  bool MayContain(std::uint32_t value) const { return passAll_ || Passes(value); }
+  // False only for a value that is not stored: tested in both of its words.
+  bool MayContain(std::uint32_t value) const { return passAll_ || BothWordsHold(value); }
+  // MayContain for a filter that Build has filled, with no branch.
+  bool BothWordsHold(std::uint32_t value) const {
+    return Passes(value, UpperKey(value)) & Passes(value, LowerKey(value));
+  }
+  // The test the scan applies at `offset`: through the upper three bytes at even
+  // offsets, the lower three at odd ones. The kernels find exactly these offsets.
+  bool MayContainAt(std::uint32_t value, std::uint32_t offset) const {
+    return passAll_ || Passes(value, offset & 1 ? LowerKey(value) : UpperKey(value));
+  }
 
   // The pieces the scan's kernels repeat lane by lane. Both hashes are multiply-add, so
   // that zero, which a multiplication alone sends to word 0 and bit 0, goes wherever
@@ -37,7 +46,9 @@ class ValueFilter {
     std::uint32_t addend;
     std::uint32_t operator()(std::uint32_t x) const { return x * multiplier + addend; }
   };
-  static std::uint32_t WordOf(std::uint32_t value, Hash hash) { return hash(value) >> (32 - kWordBits); }
+  static std::uint32_t UpperKey(std::uint32_t value) { return value >> 8; }
+  static std::uint32_t LowerKey(std::uint32_t value) { return value & 0xFFFFFFu; }
+  static std::uint32_t WordOf(std::uint32_t key, Hash hash) { return hash(key) >> (32 - kWordBits); }
   static std::uint32_t BitsOf(std::uint32_t value, Hash hash) {
     const std::uint32_t h = hash(value);
     return 1u << (h >> 27) | 1u << ((h >> 22) & 31) | 1u << ((h >> 17) & 31);
@@ -47,9 +58,9 @@ class ValueFilter {
   Hash bitHash() const { return bitHash_; }
 
  private:
-  bool Passes(std::uint32_t value) const {
+  bool Passes(std::uint32_t value, std::uint32_t key) const {
     const std::uint32_t bits = BitsOf(value, bitHash_);
-    return (words_[WordOf(value, wordHash_)] & bits) == bits;
+    return (words_[WordOf(key, wordHash_)] & bits) == bits;
   }
   void Fill(const std::vector<std::uint32_t>& values, Hash wordHash, Hash bitHash);
 

@@ -113,14 +113,14 @@ TEST(ScanFastPath, KernelsFindExactlyTheOffsetsTheFilterLetsThrough) {
     const ValueFilter& filter = store.filter();
     const auto size = static_cast<std::uint32_t>(f.file.size());
     const std::uint32_t end = size - 3 - rng() % std::min<std::uint32_t>(size - 3, 5);
-    const std::uint32_t begin = rng() % (end + 1);
+    const std::uint32_t begin = rng() % (end + 1);  // odd and even starts alike
     std::vector<std::uint32_t> expected;
     for (std::uint32_t o = begin; o < end; ++o) {
       const std::uint32_t v = ValueAt(f.file, o);
-      if (filter.MayContain(v)) expected.push_back(o);
-      // No stored value is ever turned away.
+      if (filter.MayContainAt(v, o)) expected.push_back(o);
+      // No stored value is ever turned away, through either of its two words.
       if (std::find(f.values.begin(), f.values.end(), v) != f.values.end()) {
-        ASSERT_TRUE(filter.MayContain(v));
+        ASSERT_TRUE(filter.MayContainAt(v, o) && filter.MayContainAt(v, o + 1) && filter.MayContain(v));
       }
     }
     using Kernel = CandidateRun (*)(const std::uint8_t*, std::uint32_t, std::uint32_t, const ValueFilter&,
