@@ -1,9 +1,7 @@
-// One range worker's hits, in the order it found them, held apart from the store until
-// the scan links them into its lists in offset order: 8 bytes a hit, written straight
-// into blocks of hit nodes (entry, offset) that the store's pool then takes over
-// without a copy. The hits of all the workers of one scan share one HitBudget. A
-// HitRecords is filled by its worker alone and handed over by the merging thread after
-// the worker has been joined; the budget may be drawn on from any thread.
+// One range worker's hits in the order found, 8 bytes each, written as hit nodes
+// (entry, offset) into blocks the store's pool later takes over without a copy. Filled
+// by its worker alone, handed over by the merging thread after the join; the HitBudget
+// that all workers of one scan share may be drawn on from any thread.
 #pragma once
 
 #include <atomic>

@@ -1,8 +1,7 @@
-// The scan engine: reads a 32-bit little-endian value at every byte offset of a view
-// (0 to size - 4), looks each up in the store and records every hit, emitting progress
-// notices about ten times, then the full position, then the finished notice. Runs on
-// whatever thread calls it, which alone receives the notices; a large view is split
-// into ranges that helper threads scan too. While it runs nothing else may touch the store.
+// The scan engine: looks up the 32-bit little-endian value at every byte offset of a
+// view in the store and records every hit, with progress notices about ten times, then
+// the full position, then the finished notice, all on the calling thread (helper threads
+// may scan ranges of a large view). While it runs nothing else may touch the store.
 #pragma once
 
 #include <cstdint>

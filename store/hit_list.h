@@ -1,8 +1,7 @@
-// Hit lists: per value entry, the file offsets at which a scan found the value, walked
-// newest first. All nodes of a store live in one HitPool of fixed-size blocks, 8 bytes
-// a node, so recording a hit is a push at the front with no heap allocation of its own
-// and node addresses stay valid until the pool is cleared. A split scan's workers fill
-// blocks of their own, which the pool takes over whole. Not thread-safe.
+// Hit lists: per value entry, the file offsets at which a scan found the value, newest
+// first. All nodes of a store live in one HitPool of fixed-size blocks (8 bytes a node,
+// blocks a split scan's workers filled taken over whole), so a hit is a push with no
+// allocation of its own and nodes stay put until the pool is cleared. Not thread-safe.
 #pragma once
 
 #include <cstdint>

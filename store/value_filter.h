@@ -1,9 +1,7 @@
-// A filter in front of the value search: 2^16 32-bit words (256 KiB, resident in the
-// second-level cache). Each stored value sets three bits, picked by a hash of the whole
-// value, in two words: one chosen by its upper three bytes, one by its lower three. Two
-// neighbouring offsets o (even) and o + 1 share those three bytes, so the scan tests
-// both with one word. Never gives a false "absent". Built on one thread; immutable
-// afterwards, so any number of scan threads may read it.
+// A filter in front of the value search, 256 KiB of 32-bit words: each stored value
+// sets three bits (from a hash of it) in the word of its upper three bytes and in that
+// of its lower three, so offsets o (even) and o + 1 share a word. Never a false
+// "absent". Built on one thread; immutable afterwards, so scan threads may share it.
 #pragma once
 
 #include <cstdint>
