@@ -250,18 +250,18 @@ int DefinitionParser::ReadGroupHeader() {
     status = kStatusNoNameIdentifier;
     return 0;
   }
-  tokenStart = cursor;
-  if (*cursor != '=') {
-    status = kStatusNoEquals;
-    return 0;
-  }
-  ++cursor;
-  SkipBlanks();
+  if (!ReadEquals()) return 0;
   return ReadQuoted();
 }
 
 int DefinitionParser::ReadBlock() {
   if (!ReadDescription()) return 0;
+  if (!ReadEquals()) return 0;
+  return ReadNumberList();
+}
+
+int DefinitionParser::ReadEquals() {
+  // Never steps past the end of the text: a NUL is not "=" and fails here.
   tokenStart = cursor;
   if (*cursor != '=') {
     status = kStatusNoEquals;
@@ -269,7 +269,7 @@ int DefinitionParser::ReadBlock() {
   }
   ++cursor;
   SkipBlanks();
-  return ReadNumberList();
+  return 1;
 }
 
 StatusCode DefinitionParser::CheckDefinition() {

@@ -199,6 +199,12 @@ int DialogHost::RowCount() const {
   return static_cast<int>(SendMessageA(Control(IDC_RESULT_LIST), LVM_GETITEMCOUNT, 0, 0));
 }
 
+std::vector<std::vector<std::string>> DialogHost::Rows() const {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < RowCount(); ++i) rows.push_back(Row(i));
+  return rows;
+}
+
 std::vector<std::string> DialogHost::Row(int row) const {
   std::vector<std::string> cells;
   const std::size_t columns = ColumnHeaders().size();

@@ -89,6 +89,7 @@ class DialogHost {
   std::vector<std::string> ColumnHeaders() const;
   int RowCount() const;
   std::vector<std::string> Row(int row) const;
+  std::vector<std::vector<std::string>> Rows() const;
   // Waits for the end of a running scan, i.e. for its summary to be built.
   bool WaitForScanEnd(DWORD timeoutMs = 60000);
 

@@ -32,11 +32,7 @@ class HostileUse : public DialogTest {
  protected:
   void SetUp() override { WriteDatabase(DatabasePath(), kGroups); }
 
-  std::vector<Cells> Rows() const {
-    std::vector<Cells> rows;
-    for (int i = 0; i < host().RowCount(); ++i) rows.push_back(host().Row(i));
-    return rows;
-  }
+  std::vector<Cells> Rows() const { return host().Rows(); }
   std::string WriteScratch(const std::string& name, const testing::Bytes& bytes) {
     const std::string path = ScratchPath(name);
     testing::WriteFileBytes(path, bytes);

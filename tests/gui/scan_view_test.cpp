@@ -30,11 +30,7 @@ class ScanView : public DialogTest {
  protected:
   void SetUp() override { WriteDatabase(DatabasePath(), kGroups); }
 
-  std::vector<Cells> Rows() const {
-    std::vector<Cells> rows;
-    for (int i = 0; i < host().RowCount(); ++i) rows.push_back(host().Row(i));
-    return rows;
-  }
+  std::vector<Cells> Rows() const { return host().Rows(); }
   // A plain file: Alpha's second value twice and its first once, one value of beta
   // and one of Delta; nothing of Gamma.
   std::string PlainFile() {
