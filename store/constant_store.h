@@ -149,7 +149,10 @@ class ConstantStore {
   // file that exists, 5, or memory exhausted): the next Save first keeps that file as
   // PATH.bak (or PATH.bak1 .. PATH.bak9 when taken) instead of overwriting it.
   bool keepsPreviousFile() const { return keepPreviousFile_; }
-  // Where the last Save put the previous file aside; empty when it did not.
+  // Where the file a failed load left behind was put aside: set by the save that moved
+  // it and kept until the first save after a successful one (a save that moved it but
+  // then failed hands it on to the next), so a front end can name it once the new file
+  // is in place. Empty otherwise.
   const std::string& backupPath() const { return backupPath_; }
 
  private:

@@ -209,7 +209,8 @@ StatusCode ConstantStore::Save(const char* path) {
   // The new image goes into a file beside the database and replaces it in one step
   // only when it is whole on disk, so a failed or interrupted save keeps the old file.
   StatusCode result = kStatusCannotSave;
-  backupPath_.clear();
+  // A backup made by an earlier save that failed is still this save's news.
+  if (!keepPreviousFile_) backupPath_.clear();
   const std::vector<std::uint8_t> image = SerializedImage();
   const std::string temporary = std::string(path) + ".tmp";
   if (!image.empty() && (!keepPreviousFile_ || SetAsideDamagedFile(path))) {

@@ -231,6 +231,23 @@ TEST(DatabaseFile, ADamagedFileIsSetAsideBeforeTheFirstSave) {
   EXPECT_EQ(ReadFileBytes(path + ".bak"), damaged);
 }
 
+TEST(DatabaseFile, ABackupMadeByAFailedSaveIsNamedByTheSaveThatSucceeds) {
+  TempDir dir;
+  const std::string path = dir.Path("db.mvt");
+  const Bytes damaged = {0xF4, 0x91, 0x6E, 0x2B, 0xFF, 0xFF, 0, 0, 9, 0};
+  WriteFileBytes(path, damaged);
+  ConstantStore store;
+  ASSERT_EQ(store.Load(path.c_str()), kStatusDamaged);
+  ArmFault(FaultPoint::Rename, 1);  // the damaged file is set aside, then the save fails
+  EXPECT_EQ(store.Save(path.c_str()), kStatusCannotSave);
+  DisarmFaults();
+  EXPECT_EQ(ReadFileBytes(path + ".bak"), damaged);
+  ASSERT_EQ(store.Save(path.c_str()), kStatusOk);
+  EXPECT_EQ(store.backupPath(), path + ".bak");
+  ASSERT_EQ(store.Save(path.c_str()), kStatusOk);
+  EXPECT_TRUE(store.backupPath().empty());
+}
+
 int outOfMemoryReports = 0;
 
 TEST(DatabaseFile, OutOfMemoryDuringLoadKeepsTheSectionsReadWhole) {
