@@ -39,9 +39,10 @@ CandidateRun FindCandidatesPortable(const std::uint8_t* data, std::uint32_t begi
   const std::uint32_t* words = filter.words();
   const ValueFilter::Hash wordHash = filter.wordHash();
   const ValueFilter::Hash bitHash = filter.bitHash();
-  auto passes = [&](std::uint32_t word, std::uint32_t value) {
+  // 1 or 0 rather than a bool, so four of them combine with | and no branch.
+  auto passes = [&](std::uint32_t word, std::uint32_t value) -> unsigned {
     const std::uint32_t bits = ValueFilter::BitsOf(value, bitHash);
-    return (word & bits) == bits;
+    return (word & bits) == bits ? 1u : 0u;
   };
   std::uint32_t count = 0;
   std::uint32_t offset = begin;
@@ -53,7 +54,7 @@ CandidateRun FindCandidatesPortable(const std::uint8_t* data, std::uint32_t begi
   // A block's last 64-bit load ends 19 bytes past its first offset: offset + 19 <= end + 2.
   while (end - offset >= kBlock + 1 && room - count >= kBlock) {
     const std::uint8_t* p = data + offset;
-    bool passed = false;
+    unsigned passed = 0;
     for (std::uint32_t group = 0; group < kBlock; group += 4) {
       // Offsets group .. group + 3: the pairs (0, 1) and (2, 3) each share one word.
       const std::uint64_t w = Load64(p + group);

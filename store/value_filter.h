@@ -27,7 +27,9 @@ class ValueFilter {
   bool MayContain(std::uint32_t value) const { return passAll_ || BothWordsHold(value); }
   // MayContain for a filter that Build has filled, with no branch.
   bool BothWordsHold(std::uint32_t value) const {
-    return Passes(value, UpperKey(value)) & Passes(value, LowerKey(value));
+    // Both tests always run (no branch between them): & of their 0/1 values.
+    return (static_cast<unsigned>(Passes(value, UpperKey(value))) &
+            static_cast<unsigned>(Passes(value, LowerKey(value)))) != 0;
   }
   // The test the scan applies at `offset`: through the upper three bytes at even
   // offsets, the lower three at odd ones. The kernels find exactly these offsets.
