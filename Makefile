@@ -1,7 +1,7 @@
 # Quick start:
 #   make run FILE=/path/to/file   scan a file with the shipped database
 #   make test                     install what is missing, build both builds, run every test
-.PHONY: all deps native windows test test-native test-windows run gui bench fuzz clean
+.PHONY: skins all deps native windows test test-native test-windows run gui bench fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build
@@ -91,3 +91,7 @@ gui: windows
 	else xvfb-run -a -s "-screen 0 1024x768x24" sh -c '$(GUI_RUN)' gui "$$@"; fi
 # Inside the display: the file's path as Wine names it, then the program.
 GUI_RUN = exe="$$1"; shift; [ $$\# -eq 0 ] || set -- "$$(winepath -w "$$1" 2>/dev/null)"; exec wine "$$exe" "$$@"
+
+# make skins: redraw resources/*.gif from tools/skin_images (committed; not part of a build).
+skins: native
+	cmake --build $(NATIVE) --target skin_images
