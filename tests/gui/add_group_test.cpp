@@ -177,6 +177,26 @@ TEST_F(AddGroup, AFailedSaveIsReportedAndTheGroupStaysForThisRun) {
   EXPECT_EQ(ComboItems(host()), (std::vector<std::string>{"Fresh"}));
 }
 
+TEST_F(AddGroup, ADamagedDatabaseIsKeptAsideByTheFirstSaveAndNamed) {
+  const testing::Bytes damaged = {0xF4, 0x91, 0x6E, 0x2B, 0xFF, 0xFF, 0, 0, 9, 0};
+  testing::WriteFileBytes(DatabasePath(), damaged);
+  Open();
+  ASSERT_EQ(catcher_.boxes().size(), 1u);
+  EXPECT_EQ(catcher_.boxes()[0].text, Message(kStatusDamaged));
+  catcher_.Clear();
+  host().Press(IDC_ADD_GROUP);
+  Commit(kNewGroup);
+
+  ASSERT_EQ(catcher_.boxes().size(), 2u);
+  EXPECT_EQ(catcher_.boxes()[0].text, Message(kMsgSaved));
+  EXPECT_EQ(catcher_.boxes()[1].text, std::string(kDatabaseKeptAsText) + DatabasePath() + ".bak");
+  EXPECT_EQ(catcher_.boxes()[1].caption, Message(kMsgProductName));
+  EXPECT_EQ(testing::ReadFileBytes(DatabasePath() + ".bak"), damaged);
+  ConstantStore reloaded;
+  ASSERT_EQ(reloaded.Load(DatabasePath().c_str()), kStatusOk);
+  EXPECT_EQ(reloaded.groupName(0), "Fresh");
+}
+
 TEST_F(AddGroup, ACommitWhileAScanRunsIsRefusedUntouched) {
   const std::string file = ScratchPath("scan.bin");
   testing::WriteFileBytes(file, FileWithValues(4096, {{16, 0xA0000001}}));

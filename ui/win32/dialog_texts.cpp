@@ -8,4 +8,7 @@ const char kOpenFileFilter[] = "All files\0*.*\0";  // the literal adds the fina
 // "Wait for the scan to end, then add the group again": the editor keeps the text.
 const char kCommitDuringScanText[] = "Дождитесь окончания сканирования, затем добавьте группу снова";
 
+// "The previous database file could not be read; it was kept as " and the path.
+const char kDatabaseKeptAsText[] = "Прежний файл базы не удалось прочитать, он сохранен как ";
+
 }  // namespace vantorel

@@ -1,5 +1,5 @@
 // Texts the dialog shows that are not in the message table: the window title, the
-// open-file filter and the refusal of a commit during a scan. NUL-terminated code page
+// open-file filter, the refusal of a commit during a scan and the note of a kept database. NUL-terminated code page
 // 1251 bytes, read-only, valid for the life of the process.
 #pragma once
 
@@ -9,5 +9,8 @@ extern const char kWindowTitle[];
 // "All files", NUL, "*.*", NUL, NUL: one description and pattern pair.
 extern const char kOpenFileFilter[];
 extern const char kCommitDuringScanText[];
+// Put before the path of a database that could not be loaded and was kept aside by the
+// first save.
+extern const char kDatabaseKeptAsText[];
 
 }  // namespace vantorel

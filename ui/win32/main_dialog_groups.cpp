@@ -34,6 +34,12 @@ void MainDialog::CommitGroup() {
   const CommitBox box = BoxFor(outcome);
   if (box.text >= 0)
     MessageBoxA(hwnd, context.Text(box.text), context.Text(box.caption), box.error ? MB_ICONERROR : MB_OK);
+  // The database read at start-up was damaged or unreadable: the save kept it aside
+  // rather than overwrite it, and the user is told where it is.
+  if (outcome.groupAdded && outcome.saveStatus == kStatusOk && !context.store.backupPath().empty()) {
+    const std::string note = std::string(kDatabaseKeptAsText) + context.store.backupPath();
+    MessageBoxA(hwnd, note.c_str(), context.Text(kMsgProductName), MB_OK);
+  }
 }
 
 void MainDialog::RenderGroup() {
