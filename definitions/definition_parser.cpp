@@ -197,13 +197,7 @@ int DefinitionParser::ReadHexNumber() {
 }
 
 int DefinitionParser::ReadNumberList() {
-  tokenStart = cursor;
-  if (*cursor != '{') {
-    status = kStatusNoOpenBrace;
-    return 0;
-  }
-  ++cursor;
-  SkipBlanks();
+  if (!ReadSymbol('{', kStatusNoOpenBrace)) return 0;
   if (*cursor == '}') {
     tokenStart = cursor;
     status = kStatusNoNumber;
@@ -250,21 +244,21 @@ int DefinitionParser::ReadGroupHeader() {
     status = kStatusNoNameIdentifier;
     return 0;
   }
-  if (!ReadEquals()) return 0;
+  if (!ReadSymbol('=', kStatusNoEquals)) return 0;
   return ReadQuoted();
 }
 
 int DefinitionParser::ReadBlock() {
   if (!ReadDescription()) return 0;
-  if (!ReadEquals()) return 0;
+  if (!ReadSymbol('=', kStatusNoEquals)) return 0;
   return ReadNumberList();
 }
 
-int DefinitionParser::ReadEquals() {
-  // Never steps past the end of the text: a NUL is not "=" and fails here.
+int DefinitionParser::ReadSymbol(char symbol, StatusCode missing) {
+  // Never steps past the end of the text: a NUL is no symbol and fails here.
   tokenStart = cursor;
-  if (*cursor != '=') {
-    status = kStatusNoEquals;
+  if (*cursor != symbol) {
+    status = missing;
     return 0;
   }
   ++cursor;

@@ -76,9 +76,9 @@ struct DefinitionParser {
   int ReadGroupHeader();
   // description, "=", number list (checking pass).
   int ReadBlock();
-  // The "=" after the header's identifier or a description, and the blanks after it.
-  // Failure: 8 at the byte where "=" was expected.
-  int ReadEquals();
+  // One expected byte ("=" after the header's identifier or a description, "{" opening
+  // a list) and the blanks after it. Failure: `missing` at the byte where it was expected.
+  int ReadSymbol(char symbol, StatusCode missing);
   // The checking pass over the whole text at `textBegin`; sets `cursor` and `status`
   // itself. Returns kStatusOk or 7..16 and leaves `tokenStart` at the error.
   StatusCode CheckDefinition();
