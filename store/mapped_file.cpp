@@ -26,4 +26,14 @@ void MappedFile::Reset() noexcept {
   view_ = nullptr;
 }
 
+std::uint8_t* MappedFile::Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view,
+                                bool writable) {
+  file_ = file;
+  mapping_ = mapping;
+  size_ = size;
+  view_ = view;
+  writable_ = writable;
+  return static_cast<std::uint8_t*>(view_);
+}
+
 }  // namespace vantorel

@@ -36,6 +36,8 @@ class MappedFile {
 
  private:
   void Reset() noexcept;
+  // Takes over what an opening made and returns the view.
+  std::uint8_t* Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view, bool writable);
 
   std::intptr_t file_ = -1;   // file descriptor or file handle; -1 when none
   void* mapping_ = nullptr;   // file-mapping handle (Windows only)

@@ -19,6 +19,9 @@ const Bytes kOneGroupImage = {0xF4, 0x91, 0x6E, 0x2B, 0x0C, 0, 0, 0, 0x01, 0, 0x
                               0,    0,    0,    0x01, 0,    0x64, 0, 0x26, 0, 0, 0, 0x01, 0,
                               0,    0,    0x01, 0,    0,    0,    0x01, 0, 0, 0, 0, 0};
 
+// The right magic, then a description section far past the end of the file.
+const Bytes kDamagedImage = {0xF4, 0x91, 0x6E, 0x2B, 0xFF, 0xFF, 0, 0, 9, 0};
+
 // A store worth saving: groups sharing a value, a repeated reference, Cyrillic text.
 void FillSample(ConstantStore& store) {
   store.AppendGroup("MD5");
@@ -216,7 +219,7 @@ TEST(DatabaseFile, SaveIntoAMissingFolderFails) {
 TEST(DatabaseFile, ADamagedFileIsSetAsideBeforeTheFirstSave) {
   TempDir dir;
   const std::string path = dir.Path("db.mvt");
-  const Bytes damaged = {0xF4, 0x91, 0x6E, 0x2B, 0xFF, 0xFF, 0, 0, 9, 0};
+  const Bytes& damaged = kDamagedImage;
   WriteFileBytes(path, damaged);
   ConstantStore store;
   ASSERT_EQ(store.Load(path.c_str()), kStatusDamaged);
@@ -234,7 +237,7 @@ TEST(DatabaseFile, ADamagedFileIsSetAsideBeforeTheFirstSave) {
 TEST(DatabaseFile, ABackupMadeByAFailedSaveIsNamedByTheSaveThatSucceeds) {
   TempDir dir;
   const std::string path = dir.Path("db.mvt");
-  const Bytes damaged = {0xF4, 0x91, 0x6E, 0x2B, 0xFF, 0xFF, 0, 0, 9, 0};
+  const Bytes& damaged = kDamagedImage;
   WriteFileBytes(path, damaged);
   ConstantStore store;
   ASSERT_EQ(store.Load(path.c_str()), kStatusDamaged);

@@ -27,11 +27,7 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
     close(fd);
     return nullptr;
   }
-  file_ = fd;
-  size_ = static_cast<std::uint32_t>(st.st_size);
-  view_ = view;
-  writable_ = false;
-  return static_cast<const std::uint8_t*>(view_);
+  return Adopt(fd, nullptr, static_cast<std::uint32_t>(st.st_size), view, false);
 }
 
 std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
@@ -48,11 +44,7 @@ std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
     close(fd);
     return nullptr;
   }
-  file_ = fd;
-  size_ = size;
-  view_ = view;
-  writable_ = true;
-  return static_cast<std::uint8_t*>(view_);
+  return Adopt(fd, nullptr, size, view, true);
 }
 
 bool MappedFile::Flush() {

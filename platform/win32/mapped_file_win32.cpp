@@ -38,12 +38,7 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
   HANDLE mapping = nullptr;
   void* view = MapWhole(file, PAGE_READONLY, 0, FILE_MAP_READ, mapping);
   if (view == nullptr) return nullptr;
-  file_ = FromHandle(file);
-  mapping_ = mapping;
-  size_ = low;
-  view_ = view;
-  writable_ = false;
-  return static_cast<const std::uint8_t*>(view_);
+  return Adopt(FromHandle(file), mapping, low, view, false);
 }
 
 std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
@@ -60,12 +55,7 @@ std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
   // The mapping's size makes the file exactly `size` bytes long, zero-filled.
   void* view = MapWhole(file, PAGE_READWRITE, size, FILE_MAP_WRITE, mapping);
   if (view == nullptr) return nullptr;
-  file_ = FromHandle(file);
-  mapping_ = mapping;
-  size_ = size;
-  view_ = view;
-  writable_ = true;
-  return static_cast<std::uint8_t*>(view_);
+  return Adopt(FromHandle(file), mapping, size, view, true);
 }
 
 bool MappedFile::Flush() {
