@@ -70,9 +70,8 @@ std::vector<DetailRow> DetailRows(const ConstantStore& store, std::uint16_t grou
 std::string FormatHex8(std::uint32_t value);
 
 // Reorders rows as the list view's sort leaves them: ascending by first-column text
-// (the group name, or the offset text) in CompareTextOrder's order. Only equal texts
-// (two groups of one name) can tie; such rows keep their order here, which the list
-// view does not promise.
+// (the group name, or the offset text) in CompareTextOrder's order. Only texts equal
+// but for soft hyphens (two groups of one name) can tie; such rows keep their order.
 void SortRowsLikeList(std::vector<SummaryRow>& rows);
 void SortRowsLikeList(std::vector<DetailRow>& rows);
 

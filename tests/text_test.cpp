@@ -52,15 +52,26 @@ TEST(Cp1251, ConvertsBothWaysAndNamesTheFirstBadCharacter) {
   }
 }
 
-TEST(TextOrder, DictionaryOrderIgnoringCaseFirst) {
-  // Each text sorts strictly before the next one.
+TEST(TextOrder, LettersFirstThenAccentsThenCaseThenHyphens) {
+  // Each text sorts strictly before the next one (tests/text_order compares the whole
+  // order with lstrcmpA's under Wine).
   const std::vector<std::string> ordered = {
-      "-x", "1", "9z", "a", "A", "ab", "md5", "MD5", "SHA1", "sha256", "z",
-      "\xE0",  // а
-      "\xC5",  // Е
-      "\xA8",  // Ё
-      "\xE6",  // ж
-      "\xFF",  // я
+      "", " a", "(", "_", "+",
+      "1", "10", "9",                         // digits by digit, not by number
+      "a", "A", "ab", "ab-", "a'b", "a-b",    // hyphens count last, a later one first;
+      "-ab", "aB",                            // apostrophe before hyphen; case before both
+      "Ab", "AB", "abc",
+      "CRC32 (x)", "CRC32 slicing", "CRC-32/BZIP2", "CRC-64/XZ",
+      "md5", "MD5", "SHA1", "sha256", "z",
+      "\xE0",       // а
+      "\xE5",       // е
+      "\xC5",       // Е
+      "\xB8",       // ё: е with an accent, after it ...
+      "\xA8",       // Ё
+      "\xB8\xE0",   // ёа: ... but only when the letters tie
+      "\xE5\xE1",   // еб
+      "\xE6",       // ж
+      "\xFF",       // я
   };
   for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
     const char* a = ordered[i].c_str();
@@ -69,6 +80,7 @@ TEST(TextOrder, DictionaryOrderIgnoringCaseFirst) {
     EXPECT_GT(CompareTextOrderPortable(b, a), 0) << a << " / " << b;
   }
   EXPECT_EQ(CompareTextOrderPortable("same", "same"), 0);
+  EXPECT_EQ(CompareTextOrderPortable("a\xAD" "b", "ab"), 0);  // a soft hyphen weighs nothing
   EXPECT_LT(CompareTextOrder("md5", "SHA1"), 0);  // also true of the platform's order
   EXPECT_TRUE(TextEqual("abc", "abc"));
   EXPECT_FALSE(TextEqual("abc", "ABC"));
