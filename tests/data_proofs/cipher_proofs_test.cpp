@@ -136,7 +136,7 @@ TEST(CipherProofs, Rc5AndRc6MagicConstants) {
 
 TEST(CipherProofs, ChaCha20AndSalsa20ConstantWords) {
   const auto& sigma = BlockValues("salsa20_chacha", 0, 4);
-  const auto& tau = BlockValues("salsa20_chacha", 1, 4);
+  const auto& tau = BlockValues("salsa20_chacha_16", 0, 4);
 
   Bytes key;
   for (int i = 0; i < 32; ++i) key.push_back(static_cast<std::uint8_t>(i));
@@ -248,10 +248,10 @@ TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
 }
 
 TEST(CipherProofs, TwofishPermutationsAndMdsTablesEncryptThePapersVectors) {
-  const auto& q0 = BlockValues("twofish", 0, 64);
-  const auto& q1 = BlockValues("twofish", 1, 64);
+  const auto& q0 = BlockValues("twofish_q", 0, 64);
+  const auto& q1 = BlockValues("twofish_q", 1, 64);
   std::vector<std::uint32_t> mds;
-  for (std::size_t b = 2; b < 6; ++b) {
+  for (std::size_t b = 0; b < 4; ++b) {
     const auto& table = BlockValues("twofish", b, 256);
     mds.insert(mds.end(), table.begin(), table.end());
   }

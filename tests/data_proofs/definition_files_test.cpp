@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <unordered_set>
 
@@ -33,6 +34,18 @@ TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
       EXPECT_EQ(file.blocks[b].description, shipped.blocks[b].description);
       EXPECT_EQ(file.blocks[b].values, shipped.blocks[b].values);
     }
+  }
+}
+
+// data/README.md's naming rule: the algorithm, then in parentheses the table (where
+// the algorithm has several groups) and, last, the form the values take in memory.
+TEST(DefinitionFiles, GroupNamesEndWithTheirFormInParentheses) {
+  const std::regex rule(
+      R"(^[^ ()][^()]* \(([^()]+, )?([^(),]* )?(words|entries|bytes|bytes swapped|text|limbs)\)$)");
+  std::set<std::string> names;
+  for (const auto& group : Catalog()) {
+    EXPECT_TRUE(std::regex_match(group.name, rule)) << group.name;
+    EXPECT_TRUE(names.insert(group.name).second) << "two groups named " << group.name;
   }
 }
 

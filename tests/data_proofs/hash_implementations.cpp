@@ -344,22 +344,12 @@ Bytes Sha3_256(Words64 roundConstants, const Bytes& message) {
 
 namespace {
 
-const unsigned kBlake2Sigma[12][16] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-                                       {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3},
-                                       {11, 8, 12, 0, 5, 2, 15, 13, 10, 14, 3, 6, 7, 1, 9, 4},
-                                       {7, 9, 3, 1, 13, 12, 11, 14, 2, 6, 5, 10, 4, 0, 15, 8},
-                                       {9, 0, 5, 7, 2, 4, 10, 15, 14, 1, 11, 12, 6, 8, 3, 13},
-                                       {2, 12, 6, 10, 0, 11, 8, 3, 4, 13, 7, 5, 15, 14, 1, 9},
-                                       {12, 5, 1, 15, 14, 13, 4, 10, 0, 7, 6, 3, 9, 2, 8, 11},
-                                       {13, 11, 7, 14, 12, 1, 3, 9, 5, 0, 15, 4, 8, 6, 2, 10},
-                                       {6, 15, 14, 9, 11, 3, 0, 8, 12, 2, 13, 7, 1, 4, 10, 5},
-                                       {10, 2, 8, 4, 7, 6, 1, 5, 15, 11, 9, 14, 3, 12, 13, 0},
-                                       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15},
-                                       {14, 10, 4, 8, 9, 15, 13, 6, 1, 12, 0, 2, 11, 7, 5, 3}};
-
-// BLAKE2 over words of type W: `rounds` rounds, rotations r[0..3], blocks of 16 words.
+// BLAKE2 over words of type W: `rounds` rounds, rotations r[0..3], blocks of 16 words;
+// round r permutes the message by row r of sigma (a row of 16 entries a round, packed
+// four a little-endian word).
 template <typename W, typename Load, typename Rot>
-Bytes Blake2(std::span<const W> iv, const Bytes& message, std::size_t digestBytes, int rounds,
+Bytes Blake2(std::span<const W> iv, Words sigma, const Bytes& message, std::size_t digestBytes,
+             int rounds,
              const unsigned (&r)[4], Load load, Rot rotr) {
   constexpr std::size_t kBlock = 16 * sizeof(W);
   std::array<W, 8> h;
@@ -393,7 +383,8 @@ Bytes Blake2(std::span<const W> iv, const Bytes& message, std::size_t digestByte
       v[b] = rotr(v[b] ^ v[c], r[3]);
     };
     for (int round = 0; round < rounds; ++round) {
-      const unsigned* s = kBlake2Sigma[round];
+      unsigned s[16];
+      for (int k = 0; k < 16; ++k) s[k] = (sigma[4 * round + k / 4] >> (8 * (k % 4))) & 0xFF;
       g(0, 4, 8, 12, m[s[0]], m[s[1]]);
       g(1, 5, 9, 13, m[s[2]], m[s[3]]);
       g(2, 6, 10, 14, m[s[4]], m[s[5]]);
@@ -419,15 +410,15 @@ Bytes Blake2(std::span<const W> iv, const Bytes& message, std::size_t digestByte
 
 }  // namespace
 
-Bytes Blake2s(Words iv, const Bytes& message, std::size_t digestBytes) {
+Bytes Blake2s(Words iv, Words sigma, const Bytes& message, std::size_t digestBytes) {
   static const unsigned kR[4] = {16, 12, 8, 7};
-  return Blake2<std::uint32_t>(iv, message, digestBytes, 10, kR, LoadLe32,
+  return Blake2<std::uint32_t>(iv, sigma, message, digestBytes, 10, kR, LoadLe32,
                                [](std::uint32_t x, unsigned n) { return Rotr(x, n); });
 }
 
-Bytes Blake2b(Words64 iv, const Bytes& message, std::size_t digestBytes) {
+Bytes Blake2b(Words64 iv, Words sigma, const Bytes& message, std::size_t digestBytes) {
   static const unsigned kR[4] = {32, 24, 16, 63};
-  return Blake2<std::uint64_t>(iv, message, digestBytes, 12, kR, LoadLe64,
+  return Blake2<std::uint64_t>(iv, sigma, message, digestBytes, 12, kR, LoadLe64,
                                [](std::uint64_t x, unsigned n) { return Rotr64(x, n); });
 }
 

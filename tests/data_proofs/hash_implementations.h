@@ -23,8 +23,10 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
                    std::size_t digestBytes);
 Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Bytes& message);
 Bytes Sha3_256(Words64 roundConstants, const Bytes& message);
-Bytes Blake2s(Words iv, const Bytes& message, std::size_t digestBytes);
-Bytes Blake2b(Words64 iv, const Bytes& message, std::size_t digestBytes);
+// `sigma`: a message permutation a round, 16 entries each packed four a word (BLAKE2s: 10
+// rows, 40 words; BLAKE2b: 12 rows, 48 words).
+Bytes Blake2s(Words iv, Words sigma, const Bytes& message, std::size_t digestBytes);
+Bytes Blake2b(Words64 iv, Words sigma, const Bytes& message, std::size_t digestBytes);
 // SM3 computing T_j <<< j itself, or reading it from a precomputed table.
 Bytes Sm3(Words init, Words roundConstants, const Bytes& message);
 Bytes Sm3WithTable(Words init, Words rotatedConstants, const Bytes& message);

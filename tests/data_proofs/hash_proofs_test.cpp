@@ -106,10 +106,18 @@ TEST(HashProofs, Sha3) {
 }
 
 TEST(HashProofs, Blake2) {
-  ExpectDigests([&](const Bytes& m) { return Blake2s(BlockValues("blake2s", 0, 8), m, 32); },
-                {{"abc", "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"}});
+  // The sigma blocks: a row of 16 bytes a round (BLAKE2b's rows 10 and 11 repeat rows 0
+  // and 1, and the shipped group lists them once).
+  const auto& sigmaS = BlockValues("blake2s", 1, 40);
+  const auto& sigmaB = BlockValues("blake2b", 1, 48);
   ExpectDigests(
-      [&](const Bytes& m) { return Blake2b(JoinHalves(BlockValues("blake2b", 0, 16)), m, 64); },
+      [&](const Bytes& m) { return Blake2s(BlockValues("blake2s", 0, 8), sigmaS, m, 32); },
+      {{"abc", "508c5e8c327c14e2e1a72ba34eeb452f37458b209ed63a294d999b4c86675982"},
+       {"", "69217a3079908094e11121d042354a7c1f55b6482ca1a51e1b250dfd1ed0eef9"}});
+  ExpectDigests(
+      [&](const Bytes& m) {
+        return Blake2b(JoinHalves(BlockValues("blake2b", 0, 16)), sigmaB, m, 64);
+      },
       {{"abc",
         "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d17d87c5392aab792dc252d5de"
         "4533cc9518d38aa8dbf1925ab92386edd4009923"}});

@@ -50,8 +50,10 @@ TEST(OtherProofs, Base64AlphabetEncodesRfc4648Examples) {
   }
   EXPECT_EQ(Base64(alphabet, all),
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-  std::string urlSafe = alphabet.substr(0, 60) + WordsAsText(BlockValues("base64", 1, 1));
+  const std::string urlSafe = WordsAsText(BlockValues("base64_url", 0, 16));
   EXPECT_EQ(Base64(urlSafe, BytesOfHex("fbff")), "-_8=");
+  EXPECT_EQ(Base64(urlSafe, all),
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
 }
 
 // MT19937 with the group's constants in place of the usual literals.

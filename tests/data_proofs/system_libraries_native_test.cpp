@@ -55,9 +55,9 @@ TEST(SystemLibraries, ZlibHoldsTheWholeCrc32Table) {
   const auto zlib = FindLibrary("libz.so.1");
   if (!zlib) GTEST_SKIP() << "no libz.so.1 on this machine";
   auto percent = ScanWithShippedDatabase(*zlib);
-  EXPECT_EQ(percent["CRC32 (reflected, 0xEDB88320)"], "100.00%") << *zlib;
+  EXPECT_EQ(percent["CRC-32 (reflected 0xEDB88320, 32-bit entries)"], "100.00%") << *zlib;
   // zlib computes no CRC-32C: that table, of the same size and kind, stays far off.
-  EXPECT_NE(percent["CRC32C (Castagnoli, reflected, 0x82F63B78)"], "100.00%");
+  EXPECT_NE(percent["CRC-32C (Castagnoli, reflected 0x82F63B78, 32-bit entries)"], "100.00%");
 }
 
 TEST(SystemLibraries, LibcryptoHoldsAesSha256Sha512AndMd5) {
@@ -67,14 +67,14 @@ TEST(SystemLibraries, LibcryptoHoldsAesSha256Sha512AndMd5) {
   }
   if (!libcrypto) GTEST_SKIP() << "no libcrypto.so.3 or libcrypto.so.1.1 on this machine";
   auto percent = ScanWithShippedDatabase(*libcrypto);
-  for (const char* group : {"SHA-256", "SHA-512", "MD5"}) {
+  for (const char* group : {"SHA-256 (32-bit words)", "SHA-512 (64-bit words)", "MD5 (32-bit words)"}) {
     EXPECT_EQ(percent[group], "100.00%") << group << " in " << *libcrypto;
   }
   // Which AES tables a build keeps depends on its assembly code (x86-64 keeps the
   // byte-swapped T-tables and the S-box); one AES encryption group must be whole.
   int wholeAesGroups = 0;
   for (const auto& [name, value] : percent) {
-    const bool encryption = name == "AES S-box" || name.rfind("AES encryption T-tables", 0) == 0;
+    const bool encryption = name == "AES (S-box, bytes)" || name.rfind("AES (Te0..Te3", 0) == 0;
     if (encryption && value == "100.00%") ++wholeAesGroups;
   }
   EXPECT_GE(wholeAesGroups, 1) << *libcrypto;

@@ -7,15 +7,15 @@ namespace vantorel::generators {
 std::vector<ConstantGroup> ChecksumGroups() {
   std::vector<ConstantGroup> groups;
   groups.push_back({"crc32",
-                    "CRC32 (reflected, 0xEDB88320)",
+                    "CRC-32 (reflected 0xEDB88320, 32-bit entries)",
                     {"CRC-32 of zlib, gzip, PNG, ZIP and Ethernet: the byte table of the reflected",
                      "polynomial 0xEDB88320 (0x04C11DB7 bit-reversed)."},
                     {{"byte table, shifting right: table[n] = CRC of the byte n",
                       ReflectedCrcTable(0xEDB88320u, 32)}}});
   groups.push_back({"crc32_slicing",
-                    "CRC32 slicing-by-8 tables (reflected, 0xEDB88320)",
+                    "CRC-32 (reflected 0xEDB88320, slicing-by-8 tables 1-7, 32-bit entries)",
                     {"The tables 1 to 7 that slicing-by-8 (and zlib's braided code) adds to the",
-                     "CRC-32 byte table; table 0 is the group CRC32 (reflected, 0xEDB88320)."},
+                     "CRC-32 byte table; table 0 is the group CRC-32 (reflected 0xEDB88320, 32-bit entries)."},
                     {}});
   {
     const auto tables = ReflectedCrcSlicingTables(0xEDB88320u, 8);
@@ -26,39 +26,39 @@ std::vector<ConstantGroup> ChecksumGroups() {
     }
   }
   groups.push_back({"crc32c",
-                    "CRC32C (Castagnoli, reflected, 0x82F63B78)",
+                    "CRC-32C (Castagnoli, reflected 0x82F63B78, 32-bit entries)",
                     {"CRC-32C of iSCSI, SCTP, ext4 and Btrfs: the byte table of the reflected",
                      "Castagnoli polynomial 0x82F63B78 (0x1EDC6F41 bit-reversed)."},
                     {{"byte table, shifting right: table[n] = CRC of the byte n",
                       ReflectedCrcTable(0x82F63B78u, 32)}}});
   groups.push_back({"crc32_bzip2",
-                    "CRC-32/BZIP2 (normal, 0x04C11DB7)",
+                    "CRC-32/BZIP2 (normal 0x04C11DB7, 32-bit entries)",
                     {"CRC-32 shifting left, as bzip2, MPEG-2 and the POSIX cksum compute it: the",
                      "byte table of the polynomial 0x04C11DB7."},
                     {{"byte table, shifting left: table[n] = CRC of the byte n",
                       NormalCrcTable(0x04C11DB7u, 32)}}});
   groups.push_back(
       {"crc16_arc",
-       "CRC-16/ARC (reflected, 0xA001)",
+       "CRC-16/ARC (reflected 0xA001, 32-bit entries)",
        {"CRC-16 of ARC, LHA and Modbus: the byte table of the reflected polynomial",
         "0xA001 (0x8005 bit-reversed), as implementations that keep it in 32-bit",
         "words store it."},
        {{"byte table, shifting right, as 32-bit words", ReflectedCrcTable(0xA001u, 16)}}});
   groups.push_back(
       {"crc16_ccitt",
-       "CRC-16/CCITT (normal, 0x1021)",
+       "CRC-16/CCITT (normal 0x1021, 32-bit entries)",
        {"CRC-16 of XMODEM, X.25 and HDLC shifting left: the byte table of the",
         "polynomial 0x1021, as implementations that keep it in 32-bit words store it."},
        {{"byte table, shifting left, as 32-bit words", NormalCrcTable(0x1021u, 16)}}});
   groups.push_back(
       {"crc16_kermit",
-       "CRC-16/KERMIT (reflected, 0x8408)",
+       "CRC-16/KERMIT (reflected 0x8408, 32-bit entries)",
        {"CRC-16 of Kermit and Bluetooth shifting right: the byte table of the reflected",
         "polynomial 0x8408 (0x1021 bit-reversed), as 32-bit words."},
        {{"byte table, shifting right, as 32-bit words", ReflectedCrcTable(0x8408u, 16)}}});
   groups.push_back(
       {"crc64_xz",
-       "CRC-64/XZ (reflected, 0xC96C5795D7870F42)",
+       "CRC-64/XZ (reflected 0xC96C5795D7870F42, 64-bit entries)",
        {"CRC-64 of xz and liblzma: the byte table of the reflected ECMA-182 polynomial",
         "0xC96C5795D7870F42, each 64-bit entry as its low and high 32-bit half."},
        {{"byte table, shifting right (low, high half)",

@@ -39,43 +39,43 @@ std::vector<ConstantGroup> CipherGroups() {
   std::vector<std::uint32_t> rcon;
   for (std::uint8_t r : AesRoundConstantBytes()) rcon.push_back(std::uint32_t{r} << 24);
   groups.push_back(
-      FourTables("aes_te", "AES encryption T-tables Te0..Te3",
+      FourTables("aes_te", "AES (Te0..Te3 and Rcon, 32-bit words)",
                  {"AES (Rijndael) encryption tables as big-endian words: Te0[x] = (2s, s, s, 3s)",
                   "with s = S[x], Te1..Te3 its rotations; and the round constants as words."},
                  "encryption table Te", te));
   groups.back().blocks.push_back(
       {"round constants Rcon[1..10] as words 0x01000000..0x36000000", rcon});
   groups.push_back(
-      FourTables("aes_te_swapped", "AES encryption T-tables Te0..Te3 (bytes swapped)",
+      FourTables("aes_te_swapped", "AES (Te0..Te3, bytes swapped)",
                  {"AES encryption tables as code that loads the state little-endian keeps them:",
                   "each Te word with its bytes reversed, so Te0[x] is 2s, s, s, 3s in memory."},
                  "encryption table Te (bytes swapped) ", ByteSwapped(te)));
   groups.push_back(
-      FourTables("aes_td", "AES decryption T-tables Td0..Td3",
+      FourTables("aes_td", "AES (Td0..Td3, 32-bit words)",
                  {"AES (Rijndael) decryption tables as big-endian words: Td0[x] = (14t, 9t, 13t,",
                   "11t) with t = InvS[x], Td1..Td3 its rotations."},
                  "decryption table Td", td));
   groups.push_back(
-      FourTables("aes_td_swapped", "AES decryption T-tables Td0..Td3 (bytes swapped)",
+      FourTables("aes_td_swapped", "AES (Td0..Td3, bytes swapped)",
                  {"AES decryption tables with every word's bytes reversed, as code that loads",
                   "the state little-endian keeps them."},
                  "decryption table Td (bytes swapped) ", ByteSwapped(td)));
   const auto sbox = AesSbox();
   const auto inverse = AesInverseSbox();
   groups.push_back({"aes_sbox",
-                    "AES S-box",
+                    "AES (S-box, bytes)",
                     {"The AES S-box (inverse in GF(2^8), then the affine map) as 64",
                      "little-endian words of four entries each, as a byte table is stored."},
                     {{"S-box S[0..255], four bytes a word", PackBytes(sbox.data(), 256)}}});
   groups.push_back(
       {"aes_inverse_sbox",
-       "AES inverse S-box",
+       "AES (inverse S-box, bytes)",
        {"The AES inverse S-box as 64 little-endian words of four entries each."},
        {{"inverse S-box InvS[0..255], four bytes a word", PackBytes(inverse.data(), 256)}}});
 
   const auto pi = PiFractionWords(18 + 1024);
   ConstantGroup blowfish{"blowfish",
-                         "Blowfish",
+                         "Blowfish (initial P-array and S-boxes, 32-bit words)",
                          {"Blowfish: the P-array and the four S-boxes as they start, before the",
                           "key is mixed in: the first 1042 32-bit words of pi's fraction."},
                          {{"P-array P[0..17]: pi's fraction words 1-18; P[0..17] and the start "
@@ -92,7 +92,7 @@ std::vector<ConstantGroup> CipherGroups() {
   const std::uint32_t delta = GoldenRatioFractionWord();
   groups.push_back(
       {"tea",
-       "TEA / XTEA / XXTEA",
+       "TEA / XTEA / XXTEA (32-bit words)",
        {"TEA, XTEA and XXTEA: the key schedule constant delta, its negation (code that",
         "subtracts instead of adding) and the sum after 32 rounds, where decryption", "starts."},
        {{"delta = floor(2^32 / golden ratio); also RC5's and RC6's Q32", {delta}},
@@ -100,22 +100,28 @@ std::vector<ConstantGroup> CipherGroups() {
         {"sum after 32 rounds = 32 * delta, where decryption starts", {32u * delta}}}});
 
   groups.push_back({"rc5_rc6",
-                    "RC5 / RC6",
+                    "RC5 / RC6 (32-bit words)",
                     {"RC5 and RC6 (32-bit words): the two magic constants of the key schedule."},
                     {{"P32 = Odd((e - 2) * 2^32)", {Odd(EFractionWord())}},
                      {"Q32 = Odd((golden ratio - 1) * 2^32); also the TEA delta", {Odd(delta)}}}});
 
+  // Code for 256-bit keys holds sigma only, code for 128-bit keys tau only: a group each.
   groups.push_back(
       {"salsa20_chacha",
-       "Salsa20 / ChaCha",
-       {"Salsa20, XSalsa20 and ChaCha: the constant words of the state, the texts",
-        "\"expand 32-byte k\" (256-bit keys) and \"expand 16-byte k\" (128-bit keys)."},
-       {{"sigma: the text \"expand 32-byte k\" as words", TextWords("expand 32-byte k")},
-        {"tau: the text \"expand 16-byte k\" as words; its first and last words are "
-         "sigma's",
+       "Salsa20 / ChaCha (32-byte key constant, text)",
+       {"Salsa20, XSalsa20 and ChaCha with 256-bit keys: the constant words of the",
+        "state, the text \"expand 32-byte k\" (sigma)."},
+       {{"sigma: the text \"expand 32-byte k\" as words; the first and last also tau's",
+         TextWords("expand 32-byte k")}}});
+  groups.push_back(
+      {"salsa20_chacha_16",
+       "Salsa20 / ChaCha (16-byte key constant, text)",
+       {"Salsa20 and ChaCha with 128-bit keys: the constant words of the state, the",
+        "text \"expand 16-byte k\" (tau)."},
+       {{"tau: the text \"expand 16-byte k\" as words; the first and last also sigma's",
          TextWords("expand 16-byte k")}}});
   ConstantGroup desSp{"des_sp",
-                      "DES SP tables (S-boxes and P combined)",
+                      "DES (SP tables, 32-bit words)",
                       {"DES: the eight SP tables of 64 words that fast implementations use,",
                        "each S-box's output for every 6-bit input sent through the permutation",
                        "P and rotated left by one bit. Each table has only 16 distinct values;",
@@ -129,7 +135,7 @@ std::vector<ConstantGroup> CipherGroups() {
   }
   groups.push_back(std::move(desSp));
   ConstantGroup desSboxes{"des_sboxes",
-                          "DES S-boxes (bytes, four a word)",
+                          "DES (S-boxes, bytes)",
                           {"DES: the eight S-boxes as tables of 64 bytes in the standard's order",
                            "(row * 16 + column), read as little-endian words of four entries."},
                           {}};
@@ -141,7 +147,7 @@ std::vector<ConstantGroup> CipherGroups() {
 
   const auto& cast = Cast128Sboxes();
   ConstantGroup cast128{"cast128",
-                        "CAST-128 (CAST5)",
+                        "CAST-128 / CAST5 (S-boxes, 32-bit words)",
                         {"CAST-128 (CAST5, RFC 2144): its eight S-boxes of 256 words. S1..S4",
                          "are also CAST-256's, so a CAST-256 shows here at about half."},
                         {}};
@@ -155,7 +161,7 @@ std::vector<ConstantGroup> CipherGroups() {
   const auto camelliaSp = CamelliaSpTables();
   groups.push_back(
       {"camellia",
-       "Camellia",
+       "Camellia (SP tables and sigmas, 32-bit words)",
        {"Camellia (RFC 3713): the four combined S-box tables of the round function and",
         "the six key schedule constants, each 64-bit sigma as its low and high half."},
        {{"SP1110: s1 in bytes 1-3", Slice(camelliaSp, 0, 256)},
@@ -173,7 +179,7 @@ std::vector<ConstantGroup> CipherGroups() {
   }
   groups.push_back(
       {"seed",
-       "SEED",
+       "SEED (G tables and key constants, 32-bit words)",
        {"SEED (RFC 4269): the four G-function tables and the key schedule constants,",
         "the golden ratio word rotated left one bit at a time."},
        {{"G table SS0: S1 with the masks 3F CF F3 FC", {seed.begin(), seed.begin() + 256}},
@@ -203,39 +209,45 @@ std::vector<ConstantGroup> CipherGroups() {
   const auto& fk = Sm4SystemParameter();
   groups.push_back(
       {"sm4",
-       "SM4",
+       "SM4 (S-box bytes, FK and CK words)",
        {"SM4 (GB/T 32907, formerly SMS4): the S-box packed four bytes a word, the system",
         "parameter FK and the 32 key schedule constants CK."},
        {{"S-box, four bytes a word", PackBytes(sm4.data(), 256)},
         {"system parameter FK0..FK3", {fk.begin(), fk.end()}},
         {"key constants CK0..CK31: bytes (4i + j) * 7 mod 256", ck}}});
   groups.push_back(
-      FourTables("sm4_t_tables", "SM4 T-tables",
+      FourTables("sm4_t_tables", "SM4 (T-tables, 32-bit words)",
                  {"SM4's round tables as fast implementations keep them: T0[x] = L(S[x] << 24),",
                   "T1..T3 the same for the other byte positions (T0 rotated right by 8, 16, 24)."},
                  "T-table T", sm4T));
 
   const auto q0 = TwofishQ(0), q1 = TwofishQ(1);
   const auto mds = TwofishMdsTables();
+  // Code that computes the MDS multiplication keeps only q0 and q1; fast code the four
+  // MDS tables: a group each.
+  groups.push_back({"twofish_q",
+                    "Twofish (q0 and q1, bytes)",
+                    {"Twofish: the permutations q0 and q1 made from the paper's 4-bit t-tables,",
+                     "packed four bytes a word."},
+                    {{"permutation q0, four bytes a word", PackBytes(q0.data(), 256)},
+                     {"permutation q1, four bytes a word", PackBytes(q1.data(), 256)}}});
   groups.push_back(
       {"twofish",
-       "Twofish",
-       {"Twofish: the permutations q0 and q1 packed four bytes a word, and the four MDS",
-        "tables (the MDS matrix over GF(2^8) applied to q1 or q0 of each byte)."},
-       {{"permutation q0, four bytes a word", PackBytes(q0.data(), 256)},
-        {"permutation q1, four bytes a word", PackBytes(q1.data(), 256)},
-        {"MDS table 0: MDS column 0 times q1[x]", Slice(mds, 0, 256)},
+       "Twofish (MDS tables, 32-bit words)",
+       {"Twofish: the four MDS tables, the MDS matrix over GF(2^8) applied to q1 or q0",
+        "of each byte, as fast implementations keep them."},
+       {{"MDS table 0: MDS column 0 times q1[x]", Slice(mds, 0, 256)},
         {"MDS table 1: MDS column 1 times q0[x]", Slice(mds, 256, 256)},
         {"MDS table 2: MDS column 2 times q1[x]", Slice(mds, 512, 256)},
         {"MDS table 3: MDS column 3 times q0[x]", Slice(mds, 768, 256)}}});
 
   groups.push_back({"rc2",
-                    "RC2",
+                    "RC2 (PITABLE, bytes)",
                     {"RC2 (RFC 2268): the key expansion's PITABLE, a permutation of 0..255",
                      "made from pi's digits, packed four bytes a word."},
                     {{"PITABLE, four bytes a word", PackBytes(Rc2PiTable().data(), 256)}}});
   groups.push_back({"skipjack",
-                    "SKIPJACK",
+                    "SKIPJACK (F-table, bytes)",
                     {"SKIPJACK: its F-table, packed four bytes a word."},
                     {{"F-table, four bytes a word", PackBytes(SkipjackFTable().data(), 256)}}});
 
@@ -250,7 +262,7 @@ std::vector<ConstantGroup> CipherGroups() {
   }
   ConstantGroup magmaGroup{
       "magma",
-      "GOST 28147-89 / Magma S-box (TC26 Z, bytes)",
+      "GOST 28147-89 / Magma (TC26 Z S-box, bytes)",
       {"GOST R 34.12-2015 Magma, which is GOST 28147-89 with the TC26 \"Z\"",
        "S-box: the eight 4-bit substitutions Pi'_0..Pi'_7 as 16 bytes each, four",
        "entries a word. Other S-box sets of GOST 28147-89 are not listed."},
@@ -263,7 +275,7 @@ std::vector<ConstantGroup> CipherGroups() {
 
   groups.push_back(
       {"sosemanuk",
-       "Sosemanuk",
+       "Sosemanuk (mul_a and div_a, 32-bit words)",
        {"Sosemanuk: the two tables of its LFSR over GF(2^32), multiplication and division",
         "by the field's generator alpha, a word at a time."},
        {{"mul_a: w * alpha = (w << 8) ^ mul_a[w >> 24]", SosemanukMulA()},

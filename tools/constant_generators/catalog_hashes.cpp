@@ -32,7 +32,7 @@ std::vector<ConstantGroup> HashGroups() {
 
   groups.push_back(
       {"md4",
-       "MD4",
+       "MD4 (32-bit words)",
        {"MD4 (RFC 1320): the initial values and the constants of rounds 2 and 3."},
        {{"initialization; the same four words start MD5, SHA-1 and RIPEMD-160", md},
         {"round 2: floor(2^30 * sqrt 2); also SHA-1's and RIPEMD-160's", {Md4RoundConstants()[0]}},
@@ -40,13 +40,13 @@ std::vector<ConstantGroup> HashGroups() {
          {Md4RoundConstants()[1]}}}});
 
   groups.push_back({"md5",
-                    "MD5",
+                    "MD5 (32-bit words)",
                     {"MD5 (RFC 1321): the initial values and the 64 additive constants."},
                     {{"initialization; the same four words start MD4, SHA-1 and RIPEMD-160", md},
                      {"T[1..64] = floor(abs(sin(i)) * 2^32)", Md5SineTable()}}});
 
   groups.push_back({"sha1",
-                    "SHA-1",
+                    "SHA-1 (32-bit words)",
                     {"SHA-1 (FIPS 180-4): the initial values and the four round constants."},
                     {{"initialization; the first four are MD4's and MD5's, all five RIPEMD-160's",
                       ShaInitialWords()},
@@ -56,7 +56,7 @@ std::vector<ConstantGroup> HashGroups() {
 
   groups.push_back(
       {"sha224",
-       "SHA-224",
+       "SHA-224 (32-bit words)",
        {"SHA-224 (FIPS 180-4): the initial values and the 64 round constants."},
        {{"initialization: second 32 bits of the fractions of the square roots of the 9th "
          "to 16th primes; also the low halves of SHA-384's",
@@ -66,7 +66,7 @@ std::vector<ConstantGroup> HashGroups() {
          Sha256RoundConstants()}}});
 
   groups.push_back({"sha256",
-                    "SHA-256",
+                    "SHA-256 (32-bit words)",
                     {"SHA-256 (FIPS 180-4): the initial values and the 64 round constants."},
                     {{"initialization: fractions of the square roots of the first 8 primes; also "
                       "BLAKE2s's IV and the high halves of SHA-512's and BLAKE2b's",
@@ -77,7 +77,7 @@ std::vector<ConstantGroup> HashGroups() {
 
   groups.push_back(
       {"sha384",
-       "SHA-384",
+       "SHA-384 (64-bit words)",
        {"SHA-384 (FIPS 180-4): the initial values and the 80 round constants, each",
         "64-bit word as its low and its high 32-bit half."},
        {{"initialization: square roots of the 9th to 16th primes (low, high half); the "
@@ -88,7 +88,7 @@ std::vector<ConstantGroup> HashGroups() {
          Halves(Sha512RoundConstants())}}});
 
   groups.push_back({"sha512",
-                    "SHA-512",
+                    "SHA-512 (64-bit words)",
                     {"SHA-512 (FIPS 180-4): the initial values and the 80 round constants, each",
                      "64-bit word as its low and its high 32-bit half."},
                     {{"initialization: square roots of the first 8 primes (low, high half); also "
@@ -100,7 +100,7 @@ std::vector<ConstantGroup> HashGroups() {
 
   groups.push_back(
       {"ripemd160",
-       "RIPEMD-160",
+       "RIPEMD-160 (32-bit words)",
        {"RIPEMD-160: the initial values and the constants of both lines. The right",
         "line's constants are its own and tell it apart from SHA-1."},
        {{"initialization; the same five words as SHA-1's, the first four MD4's and MD5's",
@@ -113,7 +113,7 @@ std::vector<ConstantGroup> HashGroups() {
   const auto pi = PiFractionWords(136);
   groups.push_back(
       {"haval",
-       "HAVAL",
+       "HAVAL (32-bit words)",
        {"HAVAL: the initial values and the constants of passes 2 to 5, which are the",
         "first 136 32-bit words of pi's fraction."},
        {{"initialization: pi's fraction words 1-8; also Blowfish's P[0..7]", Slice(pi, 0, 8)},
@@ -123,7 +123,7 @@ std::vector<ConstantGroup> HashGroups() {
 
   const auto tiger = Halves(TigerSboxes());
   groups.push_back({"tiger",
-                    "Tiger",
+                    "Tiger (S-boxes, 64-bit words)",
                     {"Tiger: the four S-boxes t1..t4 of 256 64-bit words, each word as its low and",
                      "high 32-bit half, made by Tiger's own S-box generation (5 passes)."},
                     {{"S-box t1 (low, high half)", Slice(tiger, 0, 512)},
@@ -134,7 +134,7 @@ std::vector<ConstantGroup> HashGroups() {
   const auto whirlpool = Halves(WhirlpoolTables());
   ConstantGroup whirlpoolGroup{
       "whirlpool",
-      "Whirlpool",
+      "Whirlpool (64-bit words)",
       {"Whirlpool: the tables C0..C7 (the S-box times the circulant row 1 1 4 1 8 5 2 9,",
        "Ck being C0 rotated by k bytes) and the round constants, each 64-bit word as",
        "its low and high 32-bit half."},
@@ -147,10 +147,10 @@ std::vector<ConstantGroup> HashGroups() {
       {"round constants rc[1..10] (low, high half)", Halves(WhirlpoolRoundConstants())});
   ConstantGroup bytesGroup{
       "whirlpool_bytes",
-      "Whirlpool (tables as big-endian bytes)",
+      "Whirlpool (big-endian bytes)",
       {"Whirlpool's tables C0..C7 and round constants stored byte by byte, most",
        "significant byte first, as OpenSSL keeps them: the words of the group",
-       "Whirlpool with their bytes reversed."},
+       "Whirlpool (64-bit words) with their bytes reversed."},
       {}};
   for (const auto& block : whirlpoolGroup.blocks) {
     bytesGroup.blocks.push_back(
@@ -159,30 +159,62 @@ std::vector<ConstantGroup> HashGroups() {
   groups.push_back(std::move(whirlpoolGroup));
   groups.push_back(std::move(bytesGroup));
 
+  // BLAKE2's IVs are SHA-2's initial values; its message permutations, kept as byte
+  // tables, are what only BLAKE2 holds.
+  const auto sigma = Blake2SigmaBytes();
+  const auto sigmaWords = PackBytes(sigma.data(), sigma.size());
   groups.push_back({"blake2s",
-                    "BLAKE2s",
+                    "BLAKE2s (32-bit words, sigma bytes)",
                     {"BLAKE2s (RFC 7693): the initialization vector, which is SHA-256's initial",
-                     "values, so this group rises with SHA-256."},
+                     "values, and the message permutations sigma as the byte table",
+                     "implementations keep; sigma tells BLAKE2 from SHA-256."},
                     {{"initialization vector; the same words as SHA-256's initial values",
-                      Sha256InitialValues()}}});
+                      Sha256InitialValues()},
+                     {"message permutations sigma[0..9], one byte an entry, four a word; also "
+                      "BLAKE2b's",
+                      Slice(sigmaWords, 0, 40)}}});
 
   groups.push_back({"blake2b",
-                    "BLAKE2b",
+                    "BLAKE2b (64-bit words, sigma bytes)",
                     {"BLAKE2b (RFC 7693): the initialization vector, which is SHA-512's initial",
-                     "values, so this group rises with SHA-512."},
+                     "values, and the message permutations sigma as a byte table of 12 rows",
+                     "(rows 10 and 11 repeat rows 0 and 1); sigma tells BLAKE2 from SHA-512."},
                     {{"initialization vector (low, high half); the same words as SHA-512's initial "
                       "values",
-                      Halves(Sha512InitialValues())}}});
+                      Halves(Sha512InitialValues())},
+                     {"message permutations sigma[0..11], one byte an entry, four a word; rows "
+                      "0-9 also BLAKE2s's",
+                      sigmaWords}}});
 
   groups.push_back(
       {"sha3",
-       "SHA-3 (Keccak-f[1600])",
+       "SHA-3 (Keccak-f[1600] round constants, 64-bit words)",
        {"SHA-3 and SHAKE (FIPS 202), Keccak-f[1600]: the 24 round constants of the",
         "iota step, made by its LFSR, each as its low and high 32-bit half."},
        {{"round constants RC[0..23] (low, high half)", Halves(KeccakRoundConstants())}}});
 
+  // 32-bit code keeps each lane bit-interleaved: the even bits of the 64-bit word in
+  // one 32-bit word, the odd bits in the other.
+  std::vector<std::uint32_t> interleaved;
+  for (std::uint64_t rc : KeccakRoundConstants()) {
+    std::uint32_t even = 0, odd = 0;
+    for (unsigned bit = 0; bit < 32; ++bit) {
+      even |= static_cast<std::uint32_t>((rc >> (2 * bit)) & 1) << bit;
+      odd |= static_cast<std::uint32_t>((rc >> (2 * bit + 1)) & 1) << bit;
+    }
+    interleaved.push_back(even);
+    interleaved.push_back(odd);
+  }
+  groups.push_back(
+      {"sha3_interleaved",
+       "SHA-3 (Keccak-f[1600] round constants, bit-interleaved 32-bit words)",
+       {"SHA-3's 24 round constants as 32-bit implementations keep them: each 64-bit",
+        "constant as the word of its even bits, then the word of its odd bits. The even",
+        "words are 0 or 1 and so are all left out."},
+       {{"round constants RC[0..23] (even bits, odd bits)", interleaved}}});
+
   groups.push_back({"sm3",
-                    "SM3",
+                    "SM3 (32-bit words)",
                     {"SM3 (GB/T 32905): the initial values, the two round constants and the table",
                      "of rotated constants that implementations precompute."},
                     {{kInitialization, Sm3InitialValues()},

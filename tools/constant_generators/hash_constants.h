@@ -43,6 +43,11 @@ std::vector<std::uint32_t> Sm3RotatedRoundConstants();
 // SM3's initial values, as published.
 std::vector<std::uint32_t> Sm3InitialValues();
 
+// BLAKE2's message permutations sigma[0..11] (RFC 7693, section 2.7; the numbers as
+// the RFC lists them), 16 entries each, one byte an entry: rows 10 and 11 repeat rows 0
+// and 1, as BLAKE2b's twelve rounds read them.
+std::vector<std::uint8_t> Blake2SigmaBytes();
+
 // Each 64-bit word as its low half, then its high half: the order in which a
 // little-endian machine stores them.
 std::vector<std::uint32_t> Halves(const std::vector<std::uint64_t>& words);
