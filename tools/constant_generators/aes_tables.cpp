@@ -106,4 +106,12 @@ std::vector<std::uint32_t> PackBytes(const std::uint8_t* bytes, std::size_t coun
   return words;
 }
 
+std::vector<std::uint32_t> PackSixteenBit(const std::uint16_t* entries, std::size_t count) {
+  std::vector<std::uint32_t> words;
+  for (std::size_t i = 0; i + 2 <= count; i += 2) {
+    words.push_back(entries[i] | (std::uint32_t{entries[i + 1]} << 16));
+  }
+  return words;
+}
+
 }  // namespace vantorel::generators

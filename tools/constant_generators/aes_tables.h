@@ -24,5 +24,7 @@ std::vector<std::uint32_t> AesDecryptionTables();
 std::vector<std::uint32_t> ByteSwapped(std::vector<std::uint32_t> words);
 // 256 bytes as 64 little-endian words.
 std::vector<std::uint32_t> PackBytes(const std::uint8_t* bytes, std::size_t count);
+// 16-bit entries two a little-endian word (an odd last entry is dropped).
+std::vector<std::uint32_t> PackSixteenBit(const std::uint16_t* entries, std::size_t count);
 
 }  // namespace vantorel::generators

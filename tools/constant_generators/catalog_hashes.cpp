@@ -4,6 +4,7 @@
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
+#include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/tiger_sboxes.h"
 #include "tools/constant_generators/whirlpool_tables.h"
 
@@ -220,6 +221,13 @@ std::vector<ConstantGroup> HashGroups() {
                     {{kInitialization, Sm3InitialValues()},
                      {"round constants T_j (rounds 0-15, 16-63)", Sm3RoundConstants()},
                      {"T_j <<< (j mod 32) for j = 0..63", Sm3RotatedRoundConstants()}}});
+
+  const auto& md2 = Md2Sbox();
+  groups.push_back({"md2",
+                    "MD2 (S-box, bytes)",
+                    {"MD2 (RFC 1319): its S-box PI_SUBST, a permutation of 0..255 made from pi's",
+                     "digits, packed four bytes a word. It is MD2's only table."},
+                    {{"S-box PI_SUBST[0..255], four bytes a word", PackBytes(md2.data(), 256)}}});
 
   return groups;
 }

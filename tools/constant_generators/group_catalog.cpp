@@ -4,7 +4,8 @@ namespace vantorel::generators {
 
 std::vector<ConstantGroup> ConstantCatalog() {
   std::vector<ConstantGroup> all;
-  for (auto family : {HashGroups, ChecksumGroups, CipherGroups, OtherGroups, CurveGroups}) {
+  for (auto family : {HashGroups, ChecksumGroups, CipherGroups, BlockCipherGroups, OtherGroups,
+                      CurveGroups}) {
     for (auto& group : family()) all.push_back(std::move(group));
   }
   return all;

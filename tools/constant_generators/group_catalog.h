@@ -12,6 +12,8 @@ namespace vantorel::generators {
 std::vector<ConstantGroup> HashGroups();
 std::vector<ConstantGroup> ChecksumGroups();
 std::vector<ConstantGroup> CipherGroups();
+// Block ciphers of byte and 16-bit tables: SAFER, KASUMI, CAST-256, Khazad, Anubis, ARIA.
+std::vector<ConstantGroup> BlockCipherGroups();
 std::vector<ConstantGroup> OtherGroups();
 std::vector<ConstantGroup> CurveGroups();
 // All of the above, in that order.

@@ -1,0 +1,173 @@
+#include "tests/data_proofs/table_cipher_implementations.h"
+
+#include <array>
+
+namespace vantorel::data_proofs {
+
+std::uint8_t PackedByte(PackedWords table, std::size_t index) {
+  return static_cast<std::uint8_t>(table[index / 4] >> (8 * (index % 4)));
+}
+
+std::uint16_t PackedSixteenBit(PackedWords table, std::size_t index) {
+  return static_cast<std::uint16_t>(table[index / 2] >> (16 * (index % 2)));
+}
+
+Bytes Md2(PackedWords sbox, const Bytes& message) {
+  auto s = [&](std::uint8_t x) { return PackedByte(sbox, x); };
+  Bytes padded = message;
+  const std::size_t pad = 16 - message.size() % 16;
+  padded.insert(padded.end(), pad, static_cast<std::uint8_t>(pad));
+  std::array<std::uint8_t, 16> checksum{};
+  std::uint8_t last = 0;
+  for (std::size_t block = 0; block < padded.size(); block += 16) {
+    for (std::size_t j = 0; j < 16; ++j) {
+      checksum[j] ^= s(padded[block + j] ^ last);
+      last = checksum[j];
+    }
+  }
+  padded.insert(padded.end(), checksum.begin(), checksum.end());
+  std::array<std::uint8_t, 48> x{};
+  for (std::size_t block = 0; block < padded.size(); block += 16) {
+    for (std::size_t j = 0; j < 16; ++j) {
+      x[16 + j] = padded[block + j];
+      x[32 + j] = static_cast<std::uint8_t>(x[16 + j] ^ x[j]);
+    }
+    std::uint8_t t = 0;
+    for (unsigned round = 0; round < 18; ++round) {
+      for (auto& byte : x) t = byte ^= s(t);
+      t = static_cast<std::uint8_t>(t + round);
+    }
+  }
+  return Bytes(x.begin(), x.begin() + 16);
+}
+
+namespace {
+
+std::uint8_t RotateByteLeft(std::uint8_t x, unsigned n) {
+  return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
+}
+
+// The pseudo-Hadamard transform of SAFER: (a, b) -> (2a + b, a + b) mod 256.
+void Pht(std::uint8_t& a, std::uint8_t& b) {
+  b = static_cast<std::uint8_t>(b + a);
+  a = static_cast<std::uint8_t>(a + b);
+}
+
+}  // namespace
+
+Bytes SaferK64Encrypt(PackedWords exp, PackedWords log, unsigned rounds, const Bytes& key,
+                      const Bytes& block) {
+  auto e = [&](std::uint8_t x) { return PackedByte(exp, x); };
+  auto l = [&](std::uint8_t x) { return PackedByte(log, x); };
+  // Subkeys K1..K(2r+1): K1 is the key; each next one rotates every key byte left by
+  // three bits and adds the bias B_i[j] = exp(exp(9i + j)).
+  std::vector<std::array<std::uint8_t, 8>> subkeys(2 * rounds + 1);
+  std::array<std::uint8_t, 8> rolling{};
+  for (unsigned j = 0; j < 8; ++j) rolling[j] = subkeys[0][j] = key[j];
+  for (unsigned i = 2; i <= 2 * rounds + 1; ++i) {
+    for (unsigned j = 0; j < 8; ++j) {
+      rolling[j] = RotateByteLeft(rolling[j], 3);
+      subkeys[i - 1][j] =
+          static_cast<std::uint8_t>(rolling[j] + e(e(static_cast<std::uint8_t>(9 * i + j + 1))));
+    }
+  }
+  std::array<std::uint8_t, 8> x{};
+  for (unsigned j = 0; j < 8; ++j) x[j] = block[j];
+  constexpr bool kXorFirst[8] = {true, false, false, true, true, false, false, true};
+  for (unsigned r = 0; r < rounds; ++r) {
+    const auto& ka = subkeys[2 * r];
+    const auto& kb = subkeys[2 * r + 1];
+    for (unsigned j = 0; j < 8; ++j) {
+      if (kXorFirst[j]) {
+        x[j] = e(x[j] ^ ka[j]);
+        x[j] = static_cast<std::uint8_t>(x[j] + kb[j]);
+      } else {
+        x[j] = l(static_cast<std::uint8_t>(x[j] + ka[j]));
+        x[j] ^= kb[j];
+      }
+    }
+    auto& [a, b, c, d, f, g, h, k] = x;
+    Pht(a, b), Pht(c, d), Pht(f, g), Pht(h, k);
+    Pht(a, c), Pht(f, h), Pht(b, d), Pht(g, k);
+    Pht(a, f), Pht(b, g), Pht(c, h), Pht(d, k);
+    // The three layers above leave the bytes in the order a e b f c g d h of the first layer.
+    x = {a, f, b, g, c, h, d, k};
+  }
+  const auto& last = subkeys[2 * rounds];
+  Bytes out(8);
+  for (unsigned j = 0; j < 8; ++j) {
+    out[j] = kXorFirst[j] ? x[j] ^ last[j] : static_cast<std::uint8_t>(x[j] + last[j]);
+  }
+  return out;
+}
+
+namespace {
+
+std::uint16_t Rotate16(std::uint16_t x, unsigned n) {
+  return static_cast<std::uint16_t>((x << n) | (x >> (16 - n)));
+}
+
+struct KasumiBoxes {
+  PackedWords s7, s9;
+  std::uint16_t S7(unsigned x) const { return PackedSixteenBit(s7, x); }
+  std::uint16_t S9(unsigned x) const { return PackedSixteenBit(s9, x); }
+};
+
+std::uint16_t KasumiFi(const KasumiBoxes& boxes, std::uint16_t in, std::uint16_t subkey) {
+  unsigned nine = in >> 7, seven = in & 0x7F;
+  nine = boxes.S9(nine) ^ seven;
+  seven = boxes.S7(seven) ^ (nine & 0x7F);
+  seven ^= subkey >> 9;
+  nine ^= subkey & 0x1FF;
+  nine = boxes.S9(nine) ^ seven;
+  seven = boxes.S7(seven) ^ (nine & 0x7F);
+  return static_cast<std::uint16_t>((seven << 9) | nine);
+}
+
+}  // namespace
+
+Bytes KasumiEncrypt(PackedWords s7, PackedWords s9, PackedWords constants, const Bytes& key,
+                    const Bytes& block) {
+  const KasumiBoxes boxes{s7, s9};
+  std::uint16_t k[8], kPrime[8];
+  for (unsigned i = 0; i < 8; ++i) {
+    k[i] = static_cast<std::uint16_t>((key[2 * i] << 8) | key[2 * i + 1]);
+    kPrime[i] = k[i] ^ PackedSixteenBit(constants, i);
+  }
+  auto at = [](unsigned i) { return i % 8; };
+  std::uint32_t left = (std::uint32_t{block[0]} << 24) | (block[1] << 16) | (block[2] << 8) | block[3];
+  std::uint32_t right = (std::uint32_t{block[4]} << 24) | (block[5] << 16) | (block[6] << 8) | block[7];
+  for (unsigned i = 0; i < 8; ++i) {
+    const std::uint16_t kl1 = Rotate16(k[i], 1), kl2 = kPrime[at(i + 2)];
+    const std::uint16_t ko[3] = {Rotate16(k[at(i + 1)], 5), Rotate16(k[at(i + 5)], 8),
+                                 Rotate16(k[at(i + 6)], 13)};
+    const std::uint16_t ki[3] = {kPrime[at(i + 4)], kPrime[at(i + 3)], kPrime[at(i + 7)]};
+    auto fl = [&](std::uint32_t in) {
+      std::uint16_t l = static_cast<std::uint16_t>(in >> 16), r = static_cast<std::uint16_t>(in);
+      r ^= Rotate16(l & kl1, 1);
+      l ^= Rotate16(r | kl2, 1);
+      return (std::uint32_t{l} << 16) | r;
+    };
+    auto fo = [&](std::uint32_t in) {
+      std::uint16_t l = static_cast<std::uint16_t>(in >> 16), r = static_cast<std::uint16_t>(in);
+      for (unsigned j = 0; j < 3; ++j) {
+        const std::uint16_t next = KasumiFi(boxes, l ^ ko[j], ki[j]) ^ r;
+        l = r;
+        r = next;
+      }
+      return (std::uint32_t{l} << 16) | r;
+    };
+    const std::uint32_t f = (i % 2 == 0) ? fo(fl(left)) : fl(fo(left));
+    const std::uint32_t next = right ^ f;
+    right = left;
+    left = next;
+  }
+  Bytes out(8);
+  for (unsigned j = 0; j < 4; ++j) {
+    out[j] = static_cast<std::uint8_t>(left >> (24 - 8 * j));
+    out[4 + j] = static_cast<std::uint8_t>(right >> (24 - 8 * j));
+  }
+  return out;
+}
+
+}  // namespace vantorel::data_proofs

@@ -1,0 +1,31 @@
+// Plain implementations of the ciphers and hashes of the database's second edition,
+// each taking its tables as the group stores them (byte tables four entries a word,
+// 16-bit tables two), so that a published test vector proves the group's values.
+// Written for clarity, not speed; pure functions, any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "tests/data_proofs/catalog_access.h"
+
+namespace vantorel::data_proofs {
+
+using PackedWords = std::span<const std::uint32_t>;
+
+// Entry `index` of a table packed four bytes (or two 16-bit entries) a little-endian word.
+std::uint8_t PackedByte(PackedWords table, std::size_t index);
+std::uint16_t PackedSixteenBit(PackedWords table, std::size_t index);
+
+// MD2 (RFC 1319) with its S-box (64 words).
+Bytes Md2(PackedWords sbox, const Bytes& message);
+
+// SAFER K-64 with `rounds` rounds, its exp and log tables (64 words each); 8-byte key.
+Bytes SaferK64Encrypt(PackedWords exp, PackedWords log, unsigned rounds, const Bytes& key,
+                      const Bytes& block);
+
+// KASUMI with S7 (64 words), S9 (256 words) and C1..C8 (4 words); 16-byte key.
+Bytes KasumiEncrypt(PackedWords s7, PackedWords s9, PackedWords constants, const Bytes& key,
+                    const Bytes& block);
+
+}  // namespace vantorel::data_proofs
