@@ -59,7 +59,7 @@ test-sanitize: deps
 # committed corpus is read, never changed); a finding stops the run and is written to
 # $(FUZZER)/crash-TARGET-*. Add a finding to tests/fuzz/corpus/TARGET once it is fixed.
 FUZZER := build-libfuzzer
-FUZZ_TARGETS := database pe gif definitions scan
+FUZZ_TARGETS := database pe gif definitions scan elf macho
 SECONDS ?= 60
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZER) -DVANTOREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -2,12 +2,14 @@
 // must take only what lies inside them, and every offset of the file (and the edges of
 // every section's raw range) must translate exactly as a plain walk of the records
 // says: the first section whose range [P, P + S mod 2^32) holds the offset wins, and
-// its address wraps at 32 bits for PE32, at 64 for PE32+, 0 meaning "no section".
+// its address wraps at 32 bits for PE32, at 64 for PE32+, 0 meaning "no section". The
+// address map built from the same bytes must hold the same records.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "scan/section_map.h"
+#include "tests/fuzz/address_map_checks.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -100,6 +102,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(name.size() <= 8 && name.find('\0') == std::string::npos);
     FUZZ_CHECK(std::memcmp(name.data(), raw.data(), name.size()) == 0);
     FUZZ_CHECK(name.size() == 8 || raw[name.size()] == 0);
+  }
+
+  // The address map's PE parser sees the same records, under their long names.
+  vantorel::AddressMap addresses;
+  FUZZ_CHECK(vantorel::BuildPeAddressMap({data, size}, addresses) == (map.isPeImage != 0));
+  if (map.isPeImage) {
+    FUZZ_CHECK(addresses.sections.size() == map.sections.size() && addresses.imageBase == map.imageBase);
+    for (int i = 0; i < map.sectionCount; ++i) {
+      const vantorel::MappedSection& s = addresses.sections[static_cast<std::size_t>(i)];
+      FUZZ_CHECK(s.fileOffset == map.sections[static_cast<std::size_t>(i)].pointerToRawData());
+      if (map.SectionName(i).empty() || map.SectionName(i)[0] != '/') FUZZ_CHECK(s.name == map.SectionName(i));
+    }
+    vantorel::fuzz::CheckAddressMap(addresses, {data, size}, kSectionHeaderSize);
   }
 
   if (!map.isPeImage) return 0;
