@@ -1,6 +1,7 @@
 #include "tests/data_proofs/table_cipher_implementations.h"
 
 #include <array>
+#include <vector>
 
 namespace vantorel::data_proofs {
 
@@ -108,8 +109,10 @@ std::uint16_t Rotate16(std::uint16_t x, unsigned n) {
 }
 
 struct KasumiBoxes {
-  PackedWords s7, s9;
-  std::uint16_t S7(unsigned x) const { return PackedSixteenBit(s7, x); }
+  PackedWords s7;
+  bool s7Bytes;
+  PackedWords s9;
+  std::uint16_t S7(unsigned x) const { return s7Bytes ? PackedByte(s7, x) : PackedSixteenBit(s7, x); }
   std::uint16_t S9(unsigned x) const { return PackedSixteenBit(s9, x); }
 };
 
@@ -126,9 +129,9 @@ std::uint16_t KasumiFi(const KasumiBoxes& boxes, std::uint16_t in, std::uint16_t
 
 }  // namespace
 
-Bytes KasumiEncrypt(PackedWords s7, PackedWords s9, PackedWords constants, const Bytes& key,
-                    const Bytes& block) {
-  const KasumiBoxes boxes{s7, s9};
+Bytes KasumiEncrypt(PackedWords s7, bool s7Bytes, PackedWords s9, PackedWords constants,
+                    const Bytes& key, const Bytes& block) {
+  const KasumiBoxes boxes{s7, s7Bytes, s9};
   std::uint16_t k[8], kPrime[8];
   for (unsigned i = 0; i < 8; ++i) {
     k[i] = static_cast<std::uint16_t>((key[2 * i] << 8) | key[2 * i + 1]);
@@ -167,6 +170,104 @@ Bytes KasumiEncrypt(PackedWords s7, PackedWords s9, PackedWords constants, const
     out[j] = static_cast<std::uint8_t>(left >> (24 - 8 * j));
     out[4 + j] = static_cast<std::uint8_t>(right >> (24 - 8 * j));
   }
+  return out;
+}
+
+namespace {
+
+std::uint64_t BigEndian64(const Bytes& bytes, std::size_t at) {
+  std::uint64_t word = 0;
+  for (std::size_t j = 0; j < 8; ++j) word = (word << 8) | bytes[at + j];
+  return word;
+}
+
+}  // namespace
+
+Bytes KhazadEncrypt(std::span<const std::uint64_t> tables, std::span<const std::uint64_t> constants,
+                    const Bytes& key, const Bytes& block) {
+  // rho without the key: gamma (the S-box) and theta (the matrix), one table a byte.
+  auto rho = [&](std::uint64_t x) {
+    std::uint64_t y = 0;
+    for (unsigned k = 0; k < 8; ++k) y ^= tables[256 * k + ((x >> (56 - 8 * k)) & 0xFF)];
+    return y;
+  };
+  std::uint64_t before = BigEndian64(key, 0), last = BigEndian64(key, 8);
+  std::uint64_t roundKeys[9];
+  for (unsigned r = 0; r <= 8; ++r) {
+    roundKeys[r] = rho(last) ^ constants[r] ^ before;
+    before = last;
+    last = roundKeys[r];
+  }
+  std::uint64_t state = BigEndian64(block, 0) ^ roundKeys[0];
+  for (unsigned r = 1; r < 8; ++r) state = rho(state) ^ roundKeys[r];
+  // The last round has no theta: S[x] is the top byte of T0[x] (the matrix's 01).
+  std::uint64_t substituted = 0;
+  for (unsigned k = 0; k < 8; ++k) {
+    substituted = (substituted << 8) | (tables[(state >> (56 - 8 * k)) & 0xFF] >> 56);
+  }
+  state = substituted ^ roundKeys[8];
+  Bytes out(8);
+  for (unsigned j = 0; j < 8; ++j) out[j] = static_cast<std::uint8_t>(state >> (56 - 8 * j));
+  return out;
+}
+
+Bytes AnubisEncrypt(PackedWords t0to3, PackedWords t4, PackedWords t5, PackedWords roundConstants,
+                    const Bytes& key, const Bytes& block) {
+  auto byteOf = [](std::uint32_t word, unsigned j) { return (word >> (24 - 8 * j)) & 0xFF; };
+  auto sbox = [&](unsigned x) { return t4[x] & 0xFF; };
+  const std::size_t n = key.size() / 4;
+  const unsigned rounds = 8 + static_cast<unsigned>(n);
+  std::vector<std::uint32_t> kappa(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    kappa[i] = (std::uint32_t{key[4 * i]} << 24) | (key[4 * i + 1] << 16) | (key[4 * i + 2] << 8) |
+               key[4 * i + 3];
+  }
+  std::vector<std::array<std::uint32_t, 4>> roundKeys(rounds + 1);
+  for (unsigned r = 0; r <= rounds; ++r) {
+    // Key extraction: the S-box, then the Vandermonde matrix of T5 evaluated by
+    // Horner's rule down the key's rows, one column of bytes at a time.
+    for (unsigned j = 0; j < 4; ++j) {
+      std::uint32_t k = t4[byteOf(kappa[n - 1], j)];
+      for (std::size_t i = n - 1; i-- > 0;) {
+        std::uint32_t mixed = 0;
+        for (unsigned m = 0; m < 4; ++m) mixed |= t5[byteOf(k, m)] & (0xFF000000u >> (8 * m));
+        k = t4[byteOf(kappa[i], j)] ^ mixed;
+      }
+      roundKeys[r][j] = k;
+    }
+    if (r == rounds) break;
+    // Key evolution: gamma, the cyclic shift of column j down by j rows, theta, then
+    // the round constant into the first row.
+    std::vector<std::uint32_t> next(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t word = 0;
+      for (unsigned j = 0; j < 4; ++j) word ^= t0to3[256 * j + byteOf(kappa[(i + n - j) % n], j)];
+      next[i] = word;
+    }
+    next[0] ^= roundConstants[r];
+    kappa = next;
+  }
+  std::array<std::uint32_t, 4> state{};
+  for (unsigned i = 0; i < 4; ++i) {
+    state[i] = ((std::uint32_t{block[4 * i]} << 24) | (block[4 * i + 1] << 16) |
+                (block[4 * i + 2] << 8) | block[4 * i + 3]) ^
+               roundKeys[0][i];
+  }
+  for (unsigned r = 1; r <= rounds; ++r) {
+    std::array<std::uint32_t, 4> next{};
+    for (unsigned i = 0; i < 4; ++i) {
+      std::uint32_t word = 0;
+      for (unsigned k = 0; k < 4; ++k) {
+        const unsigned x = byteOf(state[k], i);
+        // gamma and tau (the transposition); theta too, except in the last round.
+        word ^= (r < rounds) ? t0to3[256 * k + x] : sbox(x) << (24 - 8 * k);
+      }
+      next[i] = word ^ roundKeys[r][i];
+    }
+    state = next;
+  }
+  Bytes out(16);
+  for (unsigned i = 0; i < 16; ++i) out[i] = static_cast<std::uint8_t>(state[i / 4] >> (24 - 8 * (i % 4)));
   return out;
 }
 

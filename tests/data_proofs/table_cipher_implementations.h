@@ -24,8 +24,17 @@ Bytes Md2(PackedWords sbox, const Bytes& message);
 Bytes SaferK64Encrypt(PackedWords exp, PackedWords log, unsigned rounds, const Bytes& key,
                       const Bytes& block);
 
-// KASUMI with S7 (64 words), S9 (256 words) and C1..C8 (4 words); 16-byte key.
-Bytes KasumiEncrypt(PackedWords s7, PackedWords s9, PackedWords constants, const Bytes& key,
-                    const Bytes& block);
+// KASUMI with S7 (16-bit entries, 64 words, or with `s7Bytes` bytes, 32 words), S9
+// (256 words) and C1..C8 (4 words); 16-byte key.
+Bytes KasumiEncrypt(PackedWords s7, bool s7Bytes, PackedWords s9, PackedWords constants,
+                    const Bytes& key, const Bytes& block);
+
+// Khazad with T0..T7 (2048 64-bit words) and c[0..8]; 16-byte key, big-endian block.
+Bytes KhazadEncrypt(std::span<const std::uint64_t> tables, std::span<const std::uint64_t> constants,
+                    const Bytes& key, const Bytes& block);
+// Anubis (tweaked) with T0..T3 (1024 words), T4 and T5 (256 words each) and rc[0..18];
+// a key of 16 to 40 bytes (a multiple of 4).
+Bytes AnubisEncrypt(PackedWords t0to3, PackedWords t4, PackedWords t5, PackedWords roundConstants,
+                    const Bytes& key, const Bytes& block);
 
 }  // namespace vantorel::data_proofs

@@ -40,9 +40,10 @@ TEST(TableCipherProofs, SaferExpAndLogTablesGiveTheK64Vectors) {
 }
 
 TEST(TableCipherProofs, KasumiSboxesAndConstantsGiveLibtomcryptsVectors) {
-  const auto& s7 = BlockValues("kasumi", 0, 64);
-  const auto& s9 = BlockValues("kasumi", 1, 256);
-  const auto& constants = BlockValues("kasumi", 2, 4);
+  const auto& s9 = BlockValues("kasumi", 0, 256);
+  const auto& constants = BlockValues("kasumi", 1, 4);
+  const auto& s7 = BlockValues("kasumi_s7", 0, 64);
+  const auto& s7Bytes = BlockValues("kasumi_s7_bytes", 0, 32);
   struct Case {
     const char *key, *cipher;
   };
@@ -52,9 +53,48 @@ TEST(TableCipherProofs, KasumiSboxesAndConstantsGiveLibtomcryptsVectors) {
                         Case{"00000000000000000000000000000001", "2e1491cf70aa465d"},
                         Case{"00000000000000000000000000000100", "b54586f4ab9ae546"}}) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(HexOf(KasumiEncrypt(s7, s9, constants, BytesOfHex(c.key),
-                                  BytesOfHex("0000000000000000"))),
-              c.cipher);
+    const Bytes key = BytesOfHex(c.key), zero(8, 0);
+    EXPECT_EQ(HexOf(KasumiEncrypt(s7, false, s9, constants, key, zero)), c.cipher);
+    EXPECT_EQ(HexOf(KasumiEncrypt(s7Bytes, true, s9, constants, key, zero)), c.cipher);
+  }
+}
+
+TEST(TableCipherProofs, KhazadTablesAndConstantsGiveLibtomcryptsVectors) {
+  std::vector<std::uint32_t> halves;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const auto& table = BlockValues("khazad", k, 512);
+    halves.insert(halves.end(), table.begin(), table.end());
+  }
+  const auto tables = JoinHalves(halves);
+  const auto constants = JoinHalves(BlockValues("khazad", 8, 18));
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"80000000000000000000000000000000", "0000000000000000", "49a4ce32ac190e3f"},
+                        Case{"00000000000000000000000000000001", "0000000000000000", "645d773e40abdd53"},
+                        Case{"00000000000000000000000000000000", "8000000000000000", "9e399864f78eca02"},
+                        Case{"00000000000000000000000000000000", "0000000000000001", "a9df3d2c64d3ea28"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(KhazadEncrypt(tables, constants, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
+TEST(TableCipherProofs, AnubisTablesAndConstantsGiveLibtomcryptsTweakedVectors) {
+  std::vector<std::uint32_t> t0to3;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& table = BlockValues("anubis", k, 256);
+    t0to3.insert(t0to3.end(), table.begin(), table.end());
+  }
+  const auto& t4 = BlockValues("anubis", 4, 256);
+  const auto& t5 = BlockValues("anubis", 5, 256);
+  const auto& rc = BlockValues("anubis", 6, 19);
+  struct Case {
+    const char *key, *cipher;
+  };
+  for (const Case& c : {Case{"80000000000000000000000000000000", "b835bdc334829d8371bfa371e4b3c4fd"},
+                        Case{"00000000000000000000000000000001", "e6141eafebe0593c48e1cdf21bbaa189"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(AnubisEncrypt(t0to3, t4, t5, rc, BytesOfHex(c.key), Bytes(16, 0))), c.cipher);
   }
 }
 

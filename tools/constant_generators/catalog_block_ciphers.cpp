@@ -1,5 +1,7 @@
 #include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/group_catalog.h"
+#include "tools/constant_generators/hash_constants.h"
+#include "tools/constant_generators/khazad_anubis_tables.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/safer_tables.h"
 
@@ -19,21 +21,64 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                      {"log[0..255], the inverse of exp, four bytes a word",
                       PackBytes(log.data(), 256)}}});
 
-  // KASUMI's key constants C1..C8 are 16-bit words, stored two a word like S7 and S9.
+  // KASUMI's key constants C1..C8 are 16-bit words, kept like S9. Implementations keep
+  // S7 either as 16-bit entries or as bytes: a group each.
   const std::uint16_t kasumiConstants[8] = {0x0123, 0x4567, 0x89AB, 0xCDEF,
                                             0xFEDC, 0xBA98, 0x7654, 0x3210};
   groups.push_back(
       {"kasumi",
-       "KASUMI (S7, S9 and key constants, 16-bit entries)",
-       {"KASUMI (3GPP TS 35.202, the A5/3 and UEA1/UIA1 cipher): the S-boxes S7 and S9",
-        "and the key schedule constants C1..C8, 16-bit entries two a word, as",
-        "implementations keep them."},
-       {{"S-box S7[0..127] (7-bit values), two entries a word",
-         PackSixteenBit(KasumiS7().data(), 128)},
-        {"S-box S9[0..511] (9-bit values), two entries a word",
+       "KASUMI (S9 and key constants, 16-bit entries)",
+       {"KASUMI (3GPP TS 35.202, the A5/3 and UEA1/UIA1 cipher): the S-box S9 and the",
+        "key schedule constants C1..C8, 16-bit entries two a word, as implementations",
+        "keep them."},
+       {{"S-box S9[0..511] (9-bit values), two entries a word",
          PackSixteenBit(KasumiS9().data(), 512)},
         {"key schedule constants C1..C8, two entries a word",
          PackSixteenBit(kasumiConstants, 8)}}});
+  groups.push_back({"kasumi_s7",
+                    "KASUMI (S7, 16-bit entries)",
+                    {"KASUMI's S-box S7 (7-bit values) as 16-bit entries, two a word."},
+                    {{"S-box S7[0..127], two entries a word", PackSixteenBit(KasumiS7().data(), 128)}}});
+  std::uint8_t s7Bytes[128];
+  for (unsigned x = 0; x < 128; ++x) s7Bytes[x] = static_cast<std::uint8_t>(KasumiS7()[x]);
+  groups.push_back({"kasumi_s7_bytes",
+                    "KASUMI (S7, bytes)",
+                    {"KASUMI's S-box S7 (7-bit values) as a byte table, four entries a word."},
+                    {{"S-box S7[0..127], four entries a word", PackBytes(s7Bytes, 128)}}});
+
+  const auto khazad = Halves(KhazadTables());
+  ConstantGroup khazadGroup{
+      "khazad",
+      "Khazad (T0..T7 and round constants, 64-bit words)",
+      {"Khazad (tweaked, the NESSIE version): its eight round tables, the S-box times",
+       "each row of the Hadamard matrix had(01 03 04 05 06 08 0B 07) over GF(2^8), and",
+       "the round constants, slices of the S-box; each 64-bit word as its low and high",
+       "half."},
+      {}};
+  for (unsigned k = 0; k < 8; ++k) {
+    khazadGroup.blocks.push_back(
+        {"round table T" + std::to_string(k) + " (low, high half)",
+         {khazad.begin() + 512 * k, khazad.begin() + 512 * (k + 1)}});
+  }
+  khazadGroup.blocks.push_back(
+      {"round constants c[0..8] = S[8r .. 8r + 7] (low, high half)", Halves(KhazadRoundConstants())});
+  groups.push_back(std::move(khazadGroup));
+
+  const auto anubis = AnubisTables();
+  ConstantGroup anubisGroup{
+      "anubis",
+      "Anubis (T0..T5 and round constants, 32-bit words)",
+      {"Anubis (tweaked, with Khazad's S-box): the round tables T0..T3, the S-box times",
+       "each row of had(01 02 04 06) over GF(2^8); T4, the S-box in every byte; T5, the",
+       "key extraction's multiples x * (01 02 06 08); and the round constants, slices",
+       "of the S-box. The S-box's first words are also Khazad's first round constants."},
+      {}};
+  for (unsigned k = 0; k < 6; ++k) {
+    anubisGroup.blocks.push_back({"table T" + std::to_string(k),
+                                  {anubis.begin() + 256 * k, anubis.begin() + 256 * (k + 1)}});
+  }
+  anubisGroup.blocks.push_back({"round constants rc[0..18] = S[4r .. 4r + 3]", AnubisRoundConstants()});
+  groups.push_back(std::move(anubisGroup));
   return groups;
 }
 
