@@ -1,0 +1,134 @@
+#include "scan/chance_model.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "scan/byte_order.h"
+#include "scan/finding_thresholds.h"
+
+namespace vantorel {
+namespace {
+
+// Below this a probability is taken as zero: far under any threshold, and it keeps the
+// tail's arithmetic out of subnormal numbers.
+constexpr double kNegligible = 1e-280;
+
+}  // namespace
+
+namespace {
+
+bool IsWeakReading(std::uint32_t value) {
+  if (value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits) {
+    return true;
+  }
+  const std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  int distinct = 1;
+  for (int i = 1; i < 4; ++i) {
+    bool seen = false;
+    for (int j = 0; j < i; ++j) seen |= b[j] == b[i];
+    distinct += seen ? 0 : 1;
+  }
+  if (distinct <= 2) return true;
+  // Bytes in arithmetic progression ("ABCD", 31 2A 23 1C): text and index tables.
+  const std::uint8_t step = static_cast<std::uint8_t>(b[1] - b[0]);
+  return static_cast<std::uint8_t>(b[2] - b[1]) == step && static_cast<std::uint8_t>(b[3] - b[2]) == step;
+}
+
+}  // namespace
+
+// Weakness belongs to the four bytes, not to the order they are read in: 0x00008801 is
+// a 16-bit number, but the same bytes two places on in a table of small integers read
+// 0x01880000, a 9-bit one.
+bool IsWeakValue(std::uint32_t value) {
+  return IsWeakReading(value) || IsWeakReading(SwapBytes(value));
+}
+
+ChanceModel::ChanceModel(std::vector<Value> values, std::uint64_t offsets)
+    : values_(std::move(values)), offsets_(std::max<std::uint64_t>(offsets, 1)) {
+  for (const Value& v : values_) groupHits_ += v.hits;
+  widths_ = static_cast<double>(std::bit_width(offsets_));
+}
+
+std::uint64_t ChanceModel::WindowFor(std::uint32_t span) {
+  return std::bit_ceil(std::max<std::uint64_t>(span, 4));
+}
+
+double ChanceModel::Chance(const Occurrence& occurrence) {
+  const double bound = std::min(CoOccurrence(occurrence.strong, occurrence.span()),
+                                Fill(occurrence.distinct, occurrence.span()));
+  return std::min(1.0, 2.0 * bound);
+}
+
+double ChanceModel::CoOccurrence(std::uint32_t strong, std::uint32_t span) {
+  if (strong < 2) return 1.0;
+  const Tail& tail = TailFor(WindowFor(span), strong - 1);
+  const double p = strong - 1 < tail.atLeast.size() ? tail.atLeast[strong - 1] : 0.0;
+  return std::min(1.0, widths_ * static_cast<double>(groupHits_) * p);
+}
+
+// P(Bin(S - 1, q) >= n - 1), summed from its first term up while the terms matter; the
+// terms fall from there on, since the first lies above the mean.
+double ChanceModel::Fill(std::uint32_t distinct, std::uint32_t span) const {
+  if (distinct < 2) return 1.0;
+  const double slots = static_cast<double>(span / 4) - 1.0;  // slots after the first
+  const double need = static_cast<double>(distinct) - 1.0;
+  const double q = finding_thresholds::kFillSlotChance;
+  if (need <= slots * q) return 1.0;
+  const double logQ = std::log(q), logNotQ = std::log1p(-q);
+  double sum = 0.0;
+  for (double j = need; j <= slots; j += 1.0) {
+    const double term = std::exp(std::lgamma(slots + 1) - std::lgamma(j + 1) - std::lgamma(slots - j + 1) +
+                                 j * logQ + (slots - j) * logNotQ);
+    sum += term;
+    if (term <= sum * 1e-17) break;
+  }
+  if (need > slots) sum = 0.0;  // more values than slots: only overlapping hits do that
+  return std::min(1.0, widths_ * static_cast<double>(groupHits_) * finding_thresholds::kFillStrides * sum);
+}
+
+// The tail of the number of the group's values that fall in a window of `window` bytes
+// when each value's hits lie at independent uniform places: value v misses the window
+// with probability (1 - W/N)^c_v. The distribution is built value by value up to `need`,
+// the last bucket holding "need or more"; a later call that needs more rebuilds it.
+const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_t need) {
+  for (const Tail& tail : tails_) {
+    if (tail.window == window && tail.atLeast.size() > need) return tail;
+  }
+  Tail tail;
+  tail.window = window;
+  if (need == 0) {
+    tail.atLeast.assign(1, 1.0);
+    tails_.push_back(std::move(tail));
+    return tails_.back();
+  }
+  const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
+  std::vector<double> mass(need + 1, 0.0);  // mass[need] means "need or more"
+  mass[0] = 1.0;
+  std::uint32_t reach = 0;  // highest index that may hold mass
+  for (const Value& v : values_) {
+    if (v.hits == 0) continue;
+    if (v.hits == 0 || v.weak) continue;
+    const double p = fraction >= 1.0 ? 1.0 : -std::expm1(static_cast<double>(v.hits) * std::log1p(-fraction));
+    const double q = 1.0 - p;
+    if (reach < need) ++reach;
+    mass[need] += mass[need - 1] * p;  // "need or more" stays there
+    for (std::uint32_t j = std::min(reach, need - 1); j > 0; --j) {
+      const double m = mass[j] * q + mass[j - 1] * p;
+      mass[j] = m < kNegligible ? 0.0 : m;
+    }
+    mass[0] *= q;
+  }
+  tail.atLeast.assign(need + 1, 0.0);
+  double sum = 0.0;
+  for (std::uint32_t j = need + 1; j-- > 0;) {
+    sum += mass[j];
+    tail.atLeast[j] = std::min(1.0, sum);
+  }
+  std::erase_if(tails_, [&](const Tail& t) { return t.window == window; });
+  tails_.push_back(std::move(tail));
+  return tails_.back();
+}
+
+}  // namespace vantorel

@@ -1,0 +1,62 @@
+// The chance that a cluster of a group's values as dense as an occurrence arises by
+// chance; docs/findings.md derives both bounds. With H hits of the group in a file of N
+// offsets and F window widths tried (one per power of two up to N):
+//   co-occurrence: an occurrence of k distinct strong values within W bytes (W a power
+//     of two) gets F * H * P(k - 1 or more of the group's strong values fall in W), a
+//     Poisson-binomial tail where value v (c_v hits at random places) falls in W with
+//     probability 1 - (1 - W/N)^c_v;
+//   fill: n distinct values over S 4-byte slots get F * H * strides * P(Bin(S - 1, q)
+//     >= n - 1), q = finding_thresholds::kFillSlotChance.
+// The occurrence's chance is min(1, 2 * the smaller). One model per group and byte
+// order; the tail for a width is computed once and reused. Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "scan/occurrences.h"
+
+namespace vantorel {
+
+class ChanceModel {
+ public:
+  struct Value {
+    std::uint32_t hits = 0;  // hits of the value in the whole file, in this byte order
+    bool weak = false;       // IsWeakValue
+  };
+  // `offsets`: offsets the file has (size - 3).
+  ChanceModel(std::vector<Value> values, std::uint64_t offsets);
+
+  // The occurrence's chance, from its strong and distinct values and span.
+  double Chance(const Occurrence& occurrence);
+  // The co-occurrence bound alone for `strong` strong values within `span` bytes; 1
+  // below 2 values.
+  double CoOccurrence(std::uint32_t strong, std::uint32_t span);
+  // The fill bound alone for `distinct` values within `span` bytes.
+  double Fill(std::uint32_t distinct, std::uint32_t span) const;
+
+  // The window width the bound uses for a span: the next power of two, at least 4.
+  static std::uint64_t WindowFor(std::uint32_t span);
+
+ private:
+  struct Tail {
+    std::uint64_t window = 0;
+    std::vector<double> atLeast;  // atLeast[j]: P(j or more values in the window)
+  };
+  const Tail& TailFor(std::uint64_t window, std::uint32_t distinct);
+
+  std::vector<Value> values_;
+  std::uint64_t offsets_;
+  std::uint64_t groupHits_ = 0;
+  double widths_ = 1;
+  std::vector<Tail> tails_;
+};
+
+// A value of little information, read in either byte order: a number of at most
+// kWeakSignificantBits significant bits shifted into place (0x00000500, 0x00001040,
+// 0x00008801 whose bytes read the other way are 0x01880000), four bytes of at most two
+// distinct values (0x8F8F8F00, 0x80008000), or bytes in arithmetic progression
+// (0x44434241, "ABCD"; 0x1C232A31).
+bool IsWeakValue(std::uint32_t value);
+
+}  // namespace vantorel

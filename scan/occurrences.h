@@ -1,0 +1,67 @@
+// Grouping one group's hits (in one byte order) into occurrences: runs of hits where each
+// starts at most finding_thresholds::kMaxGap bytes after the one before. The builder is
+// fed the hits one at a time, in ascending or in descending offset order, so that no
+// copy of a scan's hits is needed; it keeps only occurrences of two or more distinct
+// values (a lone value says nothing about a table) and counts the rest. Not thread-safe.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vantorel {
+
+struct Occurrence {
+  std::uint32_t first = 0;     // offset of the first hit
+  std::uint32_t last = 0;      // offset of the last hit (its value ends 4 bytes later)
+  std::uint32_t hits = 0;      // hits kept in it, repeats of a value included
+  std::uint32_t distinct = 0;  // distinct values of the group in it
+  std::uint32_t strong = 0;    // of which not weak (IsWeakValue)
+  std::uint32_t stride = 0;    // the most frequent distance between consecutive hits
+  std::vector<std::uint16_t> blocks;  // the group's blocks it holds values of, ascending
+  double chance = 1.0;         // filled by the chance model
+  // Bytes from the first hit's first byte to the last hit's last byte.
+  std::uint32_t span() const { return last - first + 4; }
+};
+
+enum class HitDirection { Ascending, Descending };
+
+class OccurrenceBuilder {
+ public:
+  struct Value {
+    std::uint16_t block = 0;  // 0 .. blockCount-1
+    bool weak = false;
+  };
+  // `values[v]` describes the group's value v.
+  OccurrenceBuilder(std::vector<Value> values, std::uint16_t blockCount, HitDirection direction);
+
+  // One hit of value v (an index into values) at `offset`. Hits must come in the
+  // direction given; a hit less than 4 bytes from the previous one kept is ignored.
+  void Add(std::uint32_t offset, std::uint32_t value);
+
+  // Closes the last occurrence and returns every occurrence of two or more distinct
+  // values in ascending offset order. The builder is empty afterwards.
+  std::vector<Occurrence> Finish();
+
+  // Occurrences of a single distinct value seen so far (not kept).
+  std::uint64_t singleValueRuns() const { return singleValueRuns_; }
+
+ private:
+  void Close();
+
+  std::vector<Value> values_;
+  HitDirection direction_;
+  // The occurrence being built: the run number each value and block was last seen in,
+  // so a value counts once per occurrence at no cost per occurrence.
+  std::vector<std::uint64_t> valueSeenIn_;
+  std::vector<std::uint64_t> blockSeenIn_;
+  std::uint32_t strideCounts_[65] = {};  // distances 1 .. kMaxGap (index 0 unused)
+  std::vector<std::uint16_t> blocks_;
+  bool open_ = false;
+  std::uint64_t run_ = 0;
+  std::uint32_t start_ = 0, previous_ = 0;
+  std::uint32_t hits_ = 0, distinct_ = 0, strong_ = 0;
+  std::uint64_t singleValueRuns_ = 0;
+  std::vector<Occurrence> done_;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,218 @@
+#include "scan/findings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scan/findings_orders.h"
+#include "store/constant_store.h"
+
+namespace vantorel {
+namespace {
+
+// Strong values for the fixtures: odd multiples of a large odd constant.
+std::uint32_t Strong(std::uint32_t i) { return 0x9E3779B1u * (2 * i + 1); }
+
+struct PlacedGroup {
+  std::string name;
+  std::vector<std::uint32_t> values;
+  // (offset, index into values), ascending
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> hits = {};
+  ByteOrder order = ByteOrder::Little;
+};
+
+// A table of `values[from .. from+n)` at `base`, stride 4.
+void PlaceTable(PlacedGroup& g, std::uint32_t base, std::uint32_t from, std::uint32_t n, std::uint32_t stride = 4) {
+  for (std::uint32_t i = 0; i < n; ++i) g.hits.push_back({base + stride * i, from + i});
+}
+
+std::vector<GroupFinding> Judge(std::vector<PlacedGroup> groups, std::uint64_t fileSize = 1u << 20) {
+  FindingsBuilder builder(fileSize);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    PlacedGroup& placed = groups[g];
+    std::sort(placed.hits.begin(), placed.hits.end());
+    FindingInput input;
+    input.group = static_cast<std::uint16_t>(g);
+    input.order = placed.order;
+    input.total = static_cast<std::uint32_t>(placed.values.size());
+    input.blocks = {"table"};
+    std::vector<std::uint32_t> counts(placed.values.size(), 0);
+    for (const auto& hit : placed.hits) ++counts[hit.second];
+    for (std::size_t v = 0; v < placed.values.size(); ++v) input.values.push_back({placed.values[v], 0, counts[v]});
+    GroupHits hits = builder.Open(input, HitDirection::Ascending);
+    for (const auto& [offset, value] : placed.hits) hits.Add(offset, value);
+    builder.Close(std::move(input), std::move(hits));
+  }
+  return builder.Finish();
+}
+
+std::vector<std::uint32_t> StrongValues(std::uint32_t from, std::uint32_t n) {
+  std::vector<std::uint32_t> v;
+  for (std::uint32_t i = 0; i < n; ++i) v.push_back(Strong(from + i));
+  return v;
+}
+
+TEST(Findings, AWholeTableIsPresentAndScatteredHitsAreNot) {
+  PlacedGroup table{"T", StrongValues(0, 64)};
+  PlaceTable(table, 0x4000, 0, 64);
+  PlacedGroup scattered{"S", StrongValues(100, 8)};
+  for (std::uint32_t i = 0; i < 8; ++i) scattered.hits.push_back({i * 100000, i});  // all found, far apart
+  const std::vector<GroupFinding> got = Judge({table, scattered});
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(got[0].present());
+  EXPECT_EQ(got[0].found, 64u);
+  ASSERT_EQ(got[0].best, 0);
+  EXPECT_LT(got[0].bestChance(), 1e-12);
+  EXPECT_FALSE(got[1].present());
+  EXPECT_EQ(got[1].found, 8u);  // 100% of the values, and no table
+  EXPECT_TRUE(got[1].occurrences.empty());
+}
+
+// A group whose values are all part of a larger present group's, found inside that
+// group's table, is shared with it (HAVAL's constants are the start of Blowfish's).
+TEST(Findings, AGroupInsideALargerTableOfAnotherIsSharedWithIt) {
+  PlacedGroup large{"Blowfish-like", StrongValues(0, 200)};
+  PlaceTable(large, 0x1000, 0, 200);
+  PlacedGroup part{"HAVAL-like", StrongValues(0, 40)};
+  PlaceTable(part, 0x1000, 0, 40);
+  const std::vector<GroupFinding> got = Judge({part, large});
+  EXPECT_TRUE(got[1].present());
+  EXPECT_TRUE(got[0].tableLikely);
+  EXPECT_FALSE(got[0].present());
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+}
+
+// SHA-256's K are the high halves of SHA-512's: a file holding SHA-256's own table
+// keeps SHA-256 present beside SHA-512, even though SHA-512 holds every value of it.
+TEST(Findings, ATableOfItsOwnKeepsAGroupPresentThoughAnotherHoldsItsValues) {
+  PlacedGroup wide{"SHA-512-like", StrongValues(0, 160)};
+  PlaceTable(wide, 0x8000, 0, 160);
+  PlacedGroup narrow{"SHA-256-like", StrongValues(0, 64)};
+  for (std::uint32_t i = 0; i < 64; ++i) narrow.values[i] = wide.values[2 * i];  // the high halves
+  PlaceTable(narrow, 0x8000, 0, 64, 8);  // inside the wide table: explained by it
+  PlaceTable(narrow, 0x2000, 0, 64);     // and a table of its own
+  // The wide group's values also occur where the narrow table is.
+  for (std::uint32_t i = 0; i < 64; ++i) wide.hits.push_back({0x2000 + 4 * i, 2 * i});
+  std::vector<GroupFinding> got = Judge({narrow, wide});
+  EXPECT_TRUE(got[1].present());
+  EXPECT_TRUE(got[0].present()) << "shared with " << got[0].sharedWith.size();
+  // Without the table of its own, it is the wide group's.
+  narrow.hits.erase(std::remove_if(narrow.hits.begin(), narrow.hits.end(),
+                                   [](const auto& h) { return h.first < 0x8000; }),
+                    narrow.hits.end());
+  wide.hits.erase(std::remove_if(wide.hits.begin(), wide.hits.end(), [](const auto& h) { return h.first < 0x8000; }),
+                  wide.hits.end());
+  got = Judge({narrow, wide});
+  EXPECT_FALSE(got[0].present());
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+}
+
+// Two groups of the same values in the same table: the one taken first keeps it, the
+// other is shared; a group with a value nobody present holds is never shared.
+TEST(Findings, EqualTablesGoToTheGroupOfMoreFoundValuesAndOwnValuesAreNeverShared) {
+  PlacedGroup first{"A", StrongValues(0, 40)};
+  PlaceTable(first, 0x1000, 0, 40);
+  first.values.push_back(Strong(500));  // found elsewhere, alone
+  first.hits.push_back({0x90000, 40});
+  PlacedGroup second{"B", StrongValues(0, 40)};
+  PlaceTable(second, 0x1000, 0, 40);
+  second.values.push_back(Strong(600));  // a value of its own, not found
+  std::vector<GroupFinding> got = Judge({second, first});
+  EXPECT_TRUE(got[1].present());
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+  second.hits.push_back({0xA0000, 40});  // now found
+  got = Judge({second, first});
+  EXPECT_TRUE(got[0].present());
+  EXPECT_TRUE(got[1].present());
+}
+
+// A group seen by chance whose values all belong to a present group is marked shared
+// as well (MD4 through MD5's and SHA-1's values), and stays not present.
+TEST(Findings, AGroupSeenByChanceIsMarkedSharedWhenPresentGroupsHoldItsValues) {
+  PlacedGroup present{"MD5-like", StrongValues(0, 64)};
+  PlaceTable(present, 0x3000, 0, 64);
+  PlacedGroup loose{"MD4-like", {Strong(3), Strong(10), Strong(900)}};
+  loose.hits = {{0x50000, 0}, {0x70000, 1}};  // Strong(900) not found
+  const std::vector<GroupFinding> got = Judge({loose, present});
+  EXPECT_FALSE(got[0].tableLikely);
+  EXPECT_FALSE(got[0].present());
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+}
+
+// Sharing goes by the bytes: a group read big-endian shares with the group that holds
+// its values swapped (a table and its bytes-swapped twin), while the same numbers in
+// the other order are other bytes and another table.
+TEST(Findings, SharingGoesByTheBytesAsRead) {
+  PlacedGroup twin{"T (bytes swapped)", StrongValues(0, 100)};
+  PlaceTable(twin, 0x1000, 0, 100);
+  PlacedGroup big{"T", {}, {}, ByteOrder::Big};
+  for (const std::uint32_t v : twin.values) big.values.push_back(SwapBytes(v));
+  PlaceTable(big, 0x1000, 0, 100);
+  std::vector<GroupFinding> got = Judge({big, twin});
+  EXPECT_TRUE(got[1].present());  // little-endian first when both found as many
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+
+  PlacedGroup same{"P", StrongValues(0, 20), {}, ByteOrder::Big};
+  PlaceTable(same, 0x1000, 0, 20);
+  got = Judge({same, twin});
+  EXPECT_TRUE(got[0].present());
+  EXPECT_TRUE(got[1].present());
+}
+
+TEST(Findings, ChanceIsShownToTwoDigitsDownToTheFloor) {
+  struct Case {
+    double chance;
+    const char* text;
+  } cases[] = {{1.0, "1"}, {2.0, "1"}, {0.42, "0.42"}, {0.0123, "0.012"}, {3.14e-5, "3.1e-05"},
+               {1e-12, "1.0e-12"}, {9.9e-13, "< 1e-12"}, {0.0, "< 1e-12"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chance);
+    EXPECT_EQ(FormatChance(c.chance), c.text);
+  }
+}
+
+// The ordered store: each group once per order, the big-endian copy holding the
+// swapped values, a value equal to its swapped form only in the little-endian copy.
+TEST(OrderedStore, TheBigEndianCopyHoldsTheSwappedValuesAndPalindromesOnce) {
+  ConstantStore source;
+  source.AppendGroup("G");
+  source.AppendGroup("H");
+  source.FindOrAppendDescription("d0");
+  source.FindOrAppendDescription("d1");
+  source.AddValue(0x11223344, 0, 0);
+  source.AddValue(0x12343412, 0, 1);  // its own swapped form
+  source.AddValue(0x44332211, 1, 1);  // H's value is G's first swapped
+  source.SortValues();
+  source.RecomputeTotals();
+
+  OrderedStore both;
+  ASSERT_TRUE(both.Build(source, ByteOrders::Both));
+  const ConstantStore& s = both.store();
+  EXPECT_EQ(s.groupCount(), 4);
+  EXPECT_EQ(s.groupName(2), "G");
+  EXPECT_EQ(both.GroupFor(0, ByteOrder::Big), 2);
+  EXPECT_EQ(both.Origin(3).source, 1);
+  EXPECT_EQ(both.Origin(3).order, ByteOrder::Big);
+  EXPECT_EQ(s.perGroupTotals(), (std::vector<std::uint16_t>{2, 1, 1, 1}));
+  std::uint32_t e = 0;
+  ASSERT_TRUE(s.FindValue(0x44332211, e));  // H little and G big
+  ASSERT_EQ(s.entry(e).refs.size(), 2u);
+  EXPECT_EQ(s.DescriptionFor(e, 1), "d1");
+  EXPECT_EQ(s.DescriptionFor(e, 2), "d0");
+  ASSERT_TRUE(s.FindValue(0x12343412, e));
+  EXPECT_EQ(s.entry(e).refs.size(), 1u);
+
+  OrderedStore big;  // read in big-endian alone, the palindrome is read there
+  ASSERT_TRUE(big.Build(source, ByteOrders::Big));
+  EXPECT_EQ(big.store().groupCount(), 2);
+  EXPECT_EQ(big.Origin(0).order, ByteOrder::Big);
+  EXPECT_EQ(big.GroupFor(0, ByteOrder::Little), -1);
+  EXPECT_EQ(big.store().perGroupTotals(), (std::vector<std::uint16_t>{2, 1}));
+  ASSERT_TRUE(big.store().FindValue(0x12343412, e));
+  ASSERT_TRUE(big.store().FindValue(0x44332211, e));
+  EXPECT_EQ(big.store().entry(e).refs[0].group, 0);
+}
+
+}  // namespace
+}  // namespace vantorel

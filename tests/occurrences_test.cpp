@@ -1,0 +1,129 @@
+#include "scan/occurrences.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scan/finding_thresholds.h"
+
+namespace vantorel {
+namespace {
+
+struct Hit {
+  std::uint32_t offset;
+  std::uint32_t value;
+};
+
+std::vector<Occurrence> Build(const std::vector<Hit>& hits, std::size_t valueCount, HitDirection direction,
+                              std::vector<OccurrenceBuilder::Value> values = {}) {
+  if (values.empty()) values.assign(valueCount, {});
+  std::uint16_t blocks = 1;
+  for (const auto& v : values) blocks = std::max<std::uint16_t>(blocks, static_cast<std::uint16_t>(v.block + 1));
+  OccurrenceBuilder builder(values, blocks, direction);
+  if (direction == HitDirection::Ascending) {
+    for (const Hit& h : hits) builder.Add(h.offset, h.value);
+  } else {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) builder.Add(it->offset, it->value);
+  }
+  return builder.Finish();
+}
+
+// A table of n 32-bit entries at `base` (stride 4), or of n 64-bit entries read as
+// halves whose both halves are group values (stride 4 too) or whose high halves alone
+// are (stride 8).
+std::vector<Hit> Table(std::uint32_t base, std::uint32_t n, std::uint32_t stride, std::uint32_t firstValue = 0) {
+  std::vector<Hit> hits;
+  for (std::uint32_t i = 0; i < n; ++i) hits.push_back({base + i * stride, firstValue + i});
+  return hits;
+}
+
+TEST(Occurrences, EachTableLayoutIsOneOccurrenceWithItsStride) {
+  struct Case {
+    const char* name;
+    std::uint32_t stride;
+  } cases[] = {{"32-bit entries", 4}, {"64-bit entries, high halves", 8}, {"structures of 24 bytes", 24},
+               {"entries at the gap itself", finding_thresholds::kMaxGap}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const HitDirection direction : {HitDirection::Ascending, HitDirection::Descending}) {
+      const std::vector<Occurrence> got = Build(Table(0x1000, 64, c.stride), 64, direction);
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].first, 0x1000u);
+      EXPECT_EQ(got[0].last, 0x1000u + 63 * c.stride);
+      EXPECT_EQ(got[0].span(), 63 * c.stride + 4);
+      EXPECT_EQ(got[0].distinct, 64u);
+      EXPECT_EQ(got[0].hits, 64u);
+      EXPECT_EQ(got[0].stride, c.stride);
+    }
+  }
+}
+
+TEST(Occurrences, AGapBeyondTheLimitSplitsAndLoneValuesAreCountedNotKept) {
+  std::vector<Hit> hits = Table(0, 10, 4);                           // 0 .. 36
+  hits.push_back({36 + finding_thresholds::kMaxGap + 1, 3});         // one value alone
+  const std::uint32_t second = 36 + 2 * finding_thresholds::kMaxGap + 10;
+  for (const Hit& h : Table(second, 5, 8, 20)) hits.push_back(h);    // another table
+  for (const HitDirection direction : {HitDirection::Ascending, HitDirection::Descending}) {
+    OccurrenceBuilder builder(std::vector<OccurrenceBuilder::Value>(30), 1, direction);
+    if (direction == HitDirection::Ascending) {
+      for (const Hit& h : hits) builder.Add(h.offset, h.value);
+    } else {
+      for (auto it = hits.rbegin(); it != hits.rend(); ++it) builder.Add(it->offset, it->value);
+    }
+    const std::vector<Occurrence> got = builder.Finish();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, 0u);
+    EXPECT_EQ(got[0].distinct, 10u);
+    EXPECT_EQ(got[1].first, second);  // ascending offset order in both directions
+    EXPECT_EQ(got[1].distinct, 5u);
+    EXPECT_EQ(got[1].stride, 8u);
+    EXPECT_EQ(builder.singleValueRuns(), 1u);
+  }
+}
+
+TEST(Occurrences, RepeatsCountAsHitsNotValuesAndOverlappingHitsAreIgnored) {
+  // A value repeated in every word and bytes that read as other values one byte on:
+  // the run holds two distinct values, not five.
+  const std::vector<Hit> hits = {{0, 0}, {1, 1}, {2, 2}, {4, 0}, {8, 3}, {12, 0}};
+  const std::vector<Occurrence> got = Build(hits, 4, HitDirection::Ascending);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].distinct, 2u);
+  EXPECT_EQ(got[0].hits, 4u);
+  EXPECT_EQ(got[0].last, 12u);
+}
+
+TEST(Occurrences, OneValueRepeatedIsNoTable) {
+  const std::vector<Hit> hits = {{0, 5}, {4, 5}, {8, 5}, {12, 5}};
+  OccurrenceBuilder builder(std::vector<OccurrenceBuilder::Value>(6), 1, HitDirection::Ascending);
+  for (const Hit& h : hits) builder.Add(h.offset, h.value);
+  EXPECT_TRUE(builder.Finish().empty());
+  EXPECT_EQ(builder.singleValueRuns(), 1u);
+}
+
+TEST(Occurrences, BlocksAndStrongValuesOfEachOccurrence) {
+  // Values 0-3 in block 2, 4-5 in block 0; value 1 and 4 weak.
+  std::vector<OccurrenceBuilder::Value> values = {{2, false}, {2, true}, {2, false}, {2, false}, {0, true}, {0, false}};
+  const std::vector<Hit> hits = {{100, 0}, {104, 1}, {108, 4}, {112, 1}, {400, 2}, {404, 3}};
+  const std::vector<Occurrence> got = Build(hits, values.size(), HitDirection::Descending, values);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].blocks, (std::vector<std::uint16_t>{0, 2}));
+  EXPECT_EQ(got[0].distinct, 3u);
+  EXPECT_EQ(got[0].strong, 1u);
+  EXPECT_EQ(got[1].blocks, (std::vector<std::uint16_t>{2}));
+  EXPECT_EQ(got[1].strong, 2u);
+}
+
+TEST(Occurrences, TheBuilderIsEmptyAfterFinishAndValuesBeyondTheGroupAreIgnored) {
+  OccurrenceBuilder builder(std::vector<OccurrenceBuilder::Value>(4), 1, HitDirection::Ascending);
+  for (const Hit& h : Table(0, 4, 4)) builder.Add(h.offset, h.value);
+  builder.Add(16, 99);
+  ASSERT_EQ(builder.Finish().size(), 1u);
+  for (const Hit& h : Table(1000, 3, 4)) builder.Add(h.offset, h.value);
+  const std::vector<Occurrence> again = builder.Finish();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].first, 1000u);
+  EXPECT_EQ(again[0].distinct, 3u);
+}
+
+}  // namespace
+}  // namespace vantorel
