@@ -271,4 +271,71 @@ Bytes AnubisEncrypt(PackedWords t0to3, PackedWords t4, PackedWords t5, PackedWor
   return out;
 }
 
+namespace {
+
+std::uint32_t Rotate32(std::uint32_t x, unsigned n) {
+  n &= 31;
+  return n == 0 ? x : (x << n) | (x >> (32 - n));
+}
+
+// CAST's three round function types; S1..S4 indexed by the bytes of I, most
+// significant first.
+std::uint32_t CastF(PackedWords s, unsigned type, std::uint32_t d, std::uint32_t km, unsigned kr) {
+  const std::uint32_t i = Rotate32(type == 1 ? km + d : type == 2 ? km ^ d : km - d, kr);
+  const std::uint32_t a = s[i >> 24], b = s[256 + ((i >> 16) & 0xFF)],
+                      c = s[512 + ((i >> 8) & 0xFF)], e = s[768 + (i & 0xFF)];
+  if (type == 1) return ((a ^ b) - c) + e;
+  if (type == 2) return ((a - b) + c) ^ e;
+  return ((a + b) ^ c) - e;
+}
+
+}  // namespace
+
+Bytes Cast256Encrypt(PackedWords sboxes, PackedWords masks, PackedWords rotations,
+                     const Bytes& key, const Bytes& block) {
+  std::uint32_t k[8] = {};
+  for (std::size_t i = 0; i < key.size(); ++i) k[i / 4] |= std::uint32_t{key[i]} << (24 - 8 * (i % 4));
+  std::uint32_t km[12][4], kr[12][4];
+  unsigned step = 0;
+  // One octave W: each key word in turn takes f of the one after it (A..H, G..A, H).
+  auto octave = [&]() {
+    static constexpr unsigned kTarget[8] = {6, 5, 4, 3, 2, 1, 0, 7};
+    static constexpr unsigned kType[8] = {1, 2, 3, 1, 2, 3, 1, 2};
+    for (unsigned j = 0; j < 8; ++j, ++step) {
+      const unsigned target = kTarget[j];
+      k[target] ^= CastF(sboxes, kType[j], k[(target + 1) % 8], masks[step],
+                         PackedByte(rotations, step % 32));
+    }
+  };
+  for (unsigned i = 0; i < 12; ++i) {
+    octave();
+    octave();
+    for (unsigned j = 0; j < 4; ++j) {
+      kr[i][j] = k[2 * j] & 31;  // A, C, E, G
+      km[i][j] = k[7 - 2 * j];   // H, F, D, B
+    }
+  }
+  std::uint32_t b[4];
+  for (unsigned j = 0; j < 4; ++j) {
+    b[j] = (std::uint32_t{block[4 * j]} << 24) | (block[4 * j + 1] << 16) | (block[4 * j + 2] << 8) |
+           block[4 * j + 3];
+  }
+  for (unsigned i = 0; i < 12; ++i) {
+    if (i < 6) {  // forward quad-round Q
+      b[2] ^= CastF(sboxes, 1, b[3], km[i][0], kr[i][0]);
+      b[1] ^= CastF(sboxes, 2, b[2], km[i][1], kr[i][1]);
+      b[0] ^= CastF(sboxes, 3, b[1], km[i][2], kr[i][2]);
+      b[3] ^= CastF(sboxes, 1, b[0], km[i][3], kr[i][3]);
+    } else {  // reverse quad-round QBAR
+      b[3] ^= CastF(sboxes, 1, b[0], km[i][3], kr[i][3]);
+      b[0] ^= CastF(sboxes, 3, b[1], km[i][2], kr[i][2]);
+      b[1] ^= CastF(sboxes, 2, b[2], km[i][1], kr[i][1]);
+      b[2] ^= CastF(sboxes, 1, b[3], km[i][0], kr[i][0]);
+    }
+  }
+  Bytes out(16);
+  for (unsigned j = 0; j < 16; ++j) out[j] = static_cast<std::uint8_t>(b[j / 4] >> (24 - 8 * (j % 4)));
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

@@ -37,4 +37,9 @@ Bytes KhazadEncrypt(std::span<const std::uint64_t> tables, std::span<const std::
 Bytes AnubisEncrypt(PackedWords t0to3, PackedWords t4, PackedWords t5, PackedWords roundConstants,
                     const Bytes& key, const Bytes& block);
 
+// CAST-256 with CAST-128's S1..S4 (1024 words), the masks Tm (192 words, step by step)
+// and one period of the rotations Tr (32 bytes, 8 words); a key of 16, 24 or 32 bytes.
+Bytes Cast256Encrypt(PackedWords sboxes, PackedWords masks, PackedWords rotations,
+                     const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

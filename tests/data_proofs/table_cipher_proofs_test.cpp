@@ -98,5 +98,27 @@ TEST(TableCipherProofs, AnubisTablesAndConstantsGiveLibtomcryptsTweakedVectors) 
   }
 }
 
+TEST(TableCipherProofs, Cast256MasksAndRotationsWithCast128SboxesGiveRfc2612) {
+  std::vector<std::uint32_t> sboxes;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& box = BlockValues("cast128", k, 256);
+    sboxes.insert(sboxes.end(), box.begin(), box.end());
+  }
+  const auto& masks = BlockValues("cast256", 0, 192);
+  const auto& rotations = BlockValues("cast256_tr", 0, 8);
+  struct Case {
+    const char *key, *cipher;
+  };
+  for (const Case& c :
+       {Case{"2342bb9efa38542c0af75647f29f615d", "c842a08972b43d20836c91d1b7530f6b"},
+        Case{"2342bb9efa38542cbed0ac83940ac298bac77a7717942863", "1b386c0210dcadcbdd0e41aa08a7a7e8"},
+        Case{"2342bb9efa38542cbed0ac83940ac2988d7c47ce264908461cc1b5137ae6b604",
+             "4f6a2038286897b9c9870136553317fa"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(Cast256Encrypt(sboxes, masks, rotations, BytesOfHex(c.key), Bytes(16, 0))),
+              c.cipher);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

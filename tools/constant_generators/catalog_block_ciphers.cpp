@@ -46,6 +46,27 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                     {"KASUMI's S-box S7 (7-bit values) as a byte table, four entries a word."},
                     {{"S-box S7[0..127], four entries a word", PackBytes(s7Bytes, 128)}}});
 
+  // CAST-256's key schedule masks and rotations: Tm counts from 2^30 sqrt(2) in steps
+  // of 2^30 sqrt(3) (the first is also MD4's and SHA-1's constant), Tr from 19 in steps
+  // of 17 mod 32, which repeats every 32 entries and is kept as those 32 bytes.
+  const auto roots = Md4RoundConstants();  // floor(2^30 sqrt(2)), floor(2^30 sqrt(3))
+  std::vector<std::uint32_t> tm;
+  for (std::uint32_t k = 0; k < 192; ++k) tm.push_back(roots[0] + k * roots[1]);
+  std::uint8_t tr[32];
+  for (unsigned k = 0; k < 32; ++k) tr[k] = static_cast<std::uint8_t>((19 + 17 * k) % 32);
+  groups.push_back(
+      {"cast256",
+       "CAST-256 (key schedule masks Tm, 32-bit words)",
+       {"CAST-256 (RFC 2612): the 192 masks Tm of its key schedule, Tm = 2^30 sqrt(2) +",
+        "k * 2^30 sqrt(3) (mod 2^32) for k = 0..191, step by step. Its S-boxes are",
+        "CAST-128's S1..S4."},
+       {{"Tm[k] for k = 0..191; Tm[0] = 0x5A827999 is also MD4's, SHA-1's and RIPEMD-160's", tm}}});
+  groups.push_back({"cast256_tr",
+                    "CAST-256 (key schedule rotations Tr, bytes)",
+                    {"CAST-256's key schedule rotations Tr = 19 + 17k mod 32, which repeat every",
+                     "32 steps: the 32 bytes of one period, four a word."},
+                    {{"Tr[0..31], four bytes a word", PackBytes(tr, 32)}}});
+
   const auto khazad = Halves(KhazadTables());
   ConstantGroup khazadGroup{
       "khazad",
