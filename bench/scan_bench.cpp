@@ -108,14 +108,14 @@ struct LibraryRun {
   ScanOutcome outcome = ScanOutcome::Complete;
 };
 
-// Maps the file and scans it, as a front end does; the hits stay in the store.
-LibraryRun LibraryScan(const std::string& path, ConstantStore& store, unsigned threads) {
+// Maps the file and scans it, as a front end does; the hits stay in `hits`.
+LibraryRun LibraryScan(const std::string& path, const ConstantStore& store, ScanHits& hits, unsigned threads) {
   LibraryRun run;
   const double start = Now();
   MappedFile file;
   if (file.OpenRead(path.c_str()) == nullptr) return run;
   ScanNotices quiet;
-  run.outcome = ScanWorker(file.bytes(), store, quiet, ScanOptions{threads, 0, 0});
+  run.outcome = ScanWorker(file.bytes(), store, hits, quiet, ScanOptions{threads, 0, 0});
   file.Close();
   run.seconds = Now() - start;
   return run;
@@ -237,6 +237,7 @@ int Run(const Options& options) {
     // The databases take turns, run by run, so that whatever else the machine does at
     // one moment falls on all of them alike: the targets compare them with each other.
     std::vector<std::unique_ptr<ConstantStore>> stores;
+    std::vector<ScanHits> hits(databases.size());
     std::vector<Row> here(databases.size());
     for (std::size_t d = 0; d < databases.size(); ++d) {
       stores.push_back(std::make_unique<ConstantStore>());
@@ -246,14 +247,14 @@ int Run(const Options& options) {
       here[d].plain = corpus.plainRead;
       here[d].single = here[d].all = here[d].process = here[d].yara = 1e300;
     }
-    LibraryScan(corpus.path, *stores[0], 1);  // the first mapping of a file costs more
+    LibraryScan(corpus.path, *stores[0], hits[0], 1);  // the first mapping of a file costs more
     for (int run = 0; run < options.repeat; ++run) {
       std::fprintf(stderr, "%s: run %d of %d\n", corpus.name.c_str(), run + 1, options.repeat);
       for (std::size_t d = 0; d < databases.size(); ++d) {
         const Database& db = databases[d];
         Row& row = here[d];
-        row.single = std::min(row.single, LibraryScan(corpus.path, *stores[d], 1).seconds);
-        row.all = std::min(row.all, LibraryScan(corpus.path, *stores[d], 0).seconds);
+        row.single = std::min(row.single, LibraryScan(corpus.path, *stores[d], hits[d], 1).seconds);
+        row.all = std::min(row.all, LibraryScan(corpus.path, *stores[d], hits[d], 0).seconds);
         const ProcessRun ours = RunQuiet({options.vantorel, "scan", "--db", db.path, corpus.path});
         if (ours.started && ours.exitStatus == 0) row.process = std::min(row.process, ours.seconds);
         if (options.yara) {
@@ -266,7 +267,7 @@ int Run(const Options& options) {
       const Database& db = databases[d];
       const ConstantStore& store = *stores[d];
       Row& row = here[d];
-      row.ourHits = store.hitTotal();
+      row.ourHits = hits[d].hitTotal();
       if (options.yara) {
         std::fprintf(stderr, "%s, %zu values: counting YARA's matches\n", corpus.name.c_str(), db.count);
         const YaraCount count = CountYaraMatches(db.yaraRules, corpus.path, db.values.size());
@@ -278,7 +279,7 @@ int Run(const Options& options) {
             continue;
           }
           std::uint32_t entry = 0;
-          const std::uint64_t ours = store.FindValue(db.values[i], entry) ? store.entry(entry).hits.count : 0;
+          const std::uint64_t ours = store.FindValue(db.values[i], entry) ? hits[d].HitCount(entry) : 0;
           ++compared;
           differing += ours != count.perValue[i];
         }
@@ -300,12 +301,19 @@ int Run(const Options& options) {
   SaveDatabase(zeroDb, {0});
   ConstantStore zeroStore;
   zeroStore.Load(zeroDb.c_str());
-  const LibraryRun stressSingle = LibraryScan(corpora[2].path, zeroStore, 1);
-  const std::uint64_t stressHits = zeroStore.hitTotal();
-  zeroStore.ClearAllHits();
-  const LibraryRun stressAll = LibraryScan(corpora[2].path, zeroStore, 0);
-  const std::uint64_t stressHitsAll = zeroStore.hitTotal();
-  zeroStore.ClearAllHits();
+  std::uint64_t stressHits = 0;
+  std::uint64_t stressHitsAll = 0;
+  LibraryRun stressSingle, stressAll;
+  {
+    ScanHits zeroHits;
+    stressSingle = LibraryScan(corpora[2].path, zeroStore, zeroHits, 1);
+    stressHits = zeroHits.hitTotal();
+  }
+  {
+    ScanHits zeroHits;
+    stressAll = LibraryScan(corpora[2].path, zeroStore, zeroHits, 0);
+    stressHitsAll = zeroHits.hitTotal();
+  }
   const ProcessRun stressProcess = RunQuiet({options.vantorel, "scan", "--db", zeroDb, corpora[2].path});
   // The 32-bit build cannot hold 2 GiB of hits: it must say so and stop cleanly.
   ProcessRun stressWine;
@@ -403,7 +411,7 @@ int Run(const Options& options) {
                 wineSays.c_str(), stressWine.seconds);
   }
   std::printf("\nA hit node is %zu bytes; this benchmark's own peak resident memory was %ld MiB.\n",
-              sizeof(HitNode), self.ru_maxrss >> 10);
+              sizeof(HitSlot), self.ru_maxrss >> 10);
   std::printf("\n## Database\n\n| operation | ms |\n|---|---:|\n| load 20,000 values | %.2f |\n"
               "| commit 5,000 values into 20,000 | %.1f |\n",
               load * 1e3, commit * 1e3);
@@ -435,8 +443,8 @@ int Run(const Options& options) {
   for (const Row& r : rows) yaraEqual &= r.agreement.rfind("equal", 0) == 0;
   targets.push_back({"hit counts equal YARA's wherever it is not capped",
                      options.yara ? (yaraEqual ? "all equal" : "see the table") : "YARA not run", yaraEqual});
-  std::snprintf(text, sizeof text, "%zu bytes a hit node", sizeof(HitNode));
-  targets.push_back({"at most 8 bytes of memory per hit", text, sizeof(HitNode) <= 8});
+  std::snprintf(text, sizeof text, "%zu bytes a hit node", sizeof(HitSlot));
+  targets.push_back({"at most 8 bytes of memory per hit", text, sizeof(HitSlot) <= 8});
   std::snprintf(text, sizeof text, "%s / %s / exit %d", outcomeText(stressSingle.outcome),
                 outcomeText(stressAll.outcome), stressProcess.exitStatus);
   bool stressClean = stressProcess.started && (stressProcess.exitStatus == 0 || stressProcess.exitStatus == 1);

@@ -1,6 +1,6 @@
 // scan: each file is mapped, scanned against the database and reported, in the order
 // given. With several files and jobs, workers each hold their own copy of the database
-// (the hits live in the store) and take files one at a time; reports are printed in
+// and take files one at a time; reports are printed in
 // the files' order once all are done.
 #include <algorithm>
 #include <atomic>
@@ -86,7 +86,7 @@ void WriteText(const Options& options, int wanted, const std::string& file, cons
   for (const SummaryRow& row : rows) {
     if (!ListsHitsOf(options, wanted, row)) continue;
     Appendf(out, "  hits of %s:\n", Utf8(row.name).c_str());
-    std::vector<DetailRow> hits = DetailRows(store, row.group, map);
+    std::vector<DetailRow> hits = DetailRows(store, session.hits(), row.group, map);
     SortRowsLikeList(hits);
     for (const DetailRow& hit : hits) {
       if (map.isPeImage) {
@@ -126,7 +126,7 @@ void WriteJson(const Options& options, int wanted, const std::string& file, cons
     json.BeginArray();
     for (const SummaryRow& row : rows) {
       if (!ListsHitsOf(options, wanted, row)) continue;
-      std::vector<DetailRow> hits = DetailRows(store, row.group, map);
+      std::vector<DetailRow> hits = DetailRows(store, session.hits(), row.group, map);
       SortRowsLikeList(hits);
       for (const DetailRow& hit : hits) {
         json.BeginObject();
@@ -148,7 +148,7 @@ void WriteJson(const Options& options, int wanted, const std::string& file, cons
   out += '\n';
 }
 
-FileReport ScanOne(const Options& options, int wanted, const std::string& path, ConstantStore& store,
+FileReport ScanOne(const Options& options, int wanted, const std::string& path, const ConstantStore& store,
                    bool showProgress) {
   FileReport report;
   const std::string file = PathToUtf8(path.c_str());
@@ -171,10 +171,9 @@ FileReport ScanOne(const Options& options, int wanted, const std::string& path, 
   if (outcome == ScanOutcome::OutOfMemory) {
     report.err = "vantorel: " + file + ": out of memory recording hits; the scan stopped early\n";
     report.failed = true;
-    store.ClearAllHits();
     return report;
   }
-  std::vector<SummaryRow> rows = SummaryRows(store);
+  std::vector<SummaryRow> rows = SummaryRows(store, session.hits());
   SortRowsLikeList(rows);
   if (options.json) {
     WriteJson(options, wanted, file, store, session, rows, report.out);

@@ -17,7 +17,7 @@ std::uint32_t HitBudget::Take() {
 }
 
 bool HitRecords::Grow() {
-  std::unique_ptr<HitNode[]> block(new (std::nothrow) HitNode[kBlockSize]);
+  std::unique_ptr<HitSlot[]> block(new (std::nothrow) HitSlot[kBlockSize]);
   if (!block) return false;
   try {
     blocks_.push_back(std::move(block));

@@ -1,5 +1,5 @@
-// One range worker's hits in the order found, 8 bytes each, written as hit nodes
-// (entry, offset) into blocks the store's pool later takes over without a copy. Filled
+// One range worker's hits in the order found, 8 bytes each, written as RecordedHits
+// into blocks that the scan's results later take over without a copy. Filled
 // by its worker alone, handed over by the merging thread after the join; the HitBudget
 // that all workers of one scan share may be drawn on from any thread.
 #pragma once
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "store/hit_list.h"
+#include "scan/scan_hits.h"
 
 namespace vantorel {
 
@@ -28,8 +28,8 @@ class HitBudget {
 
 class HitRecords {
  public:
-  static constexpr unsigned kShift = HitPool::kShift;
-  static constexpr std::uint32_t kBlockSize = HitPool::kBlockSize;
+  static constexpr unsigned kShift = ScanHits::kBlockShift;
+  static constexpr std::uint32_t kBlockSize = ScanHits::kBlockSize;
 
   explicit HitRecords(HitBudget& budget) : budget_(budget) {}
   HitRecords(const HitRecords&) = delete;
@@ -39,7 +39,7 @@ class HitRecords {
   bool Add(std::uint32_t entry, std::uint32_t offset) {
     if (granted_ == 0 && (granted_ = budget_.Take()) == 0) return false;
     if (fill_ == kBlockSize && !Grow()) return false;
-    blocks_.back()[fill_++] = HitNode{entry, offset};
+    blocks_.back()[fill_++].recorded = RecordedHit{entry, offset};
     --granted_;
     ++size_;
     return true;
@@ -50,14 +50,14 @@ class HitRecords {
   std::size_t blockCount() const { return blocks_.size(); }
   // Hits written in block b: kBlockSize in all but the last.
   std::uint32_t FilledIn(std::size_t b) const { return b + 1 == blocks_.size() ? fill_ : kBlockSize; }
-  // Hands block b over (to the store's pool); it is empty here afterwards.
-  std::unique_ptr<HitNode[]> TakeBlock(std::size_t b) { return std::move(blocks_[b]); }
+  // Hands block b over (to the scan's results); it is empty here afterwards.
+  std::unique_ptr<HitSlot[]> TakeBlock(std::size_t b) { return std::move(blocks_[b]); }
 
  private:
   bool Grow();
 
   HitBudget& budget_;
-  std::vector<std::unique_ptr<HitNode[]>> blocks_;
+  std::vector<std::unique_ptr<HitSlot[]>> blocks_;
   std::uint32_t fill_ = kBlockSize;  // hits in the last block (none yet: "full")
   std::uint32_t granted_ = 0;        // hits drawn from the budget and not yet used
   std::uint64_t size_ = 0;

@@ -5,7 +5,7 @@
 // spent, or memory ran out) marks its range stopped and makes the others stop taking
 // ranges. The caller emits a progress step each time the offsets done pass another
 // multiple of the divisor, as one thread would have over the same offsets. Once every
-// helper has been joined, the store's pool takes over the workers' blocks of hit nodes
+// helper has been joined, the results take over the workers' blocks of recorded hits
 // as they are, and the caller walks the ranges in offset order linking each hit into
 // its entry's list, so the lists are exactly those of a scan by one thread and no hit
 // is ever held twice.
@@ -102,18 +102,18 @@ class StepCounter {
   ScanNotices& notices_;
 };
 
-// Hands every worker's blocks to the store's pool, then links the ranges' hits into
-// the store's lists in offset order; false when they could not all go in (a range not
-// scanned or stopped, or a block the pool could not take).
-bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& workers, ConstantStore& store) {
-  // First node index of each worker's blocks in the pool, kNoNode where refused.
+// Hands every worker's blocks to the results, then links the ranges' hits into their
+// lists in offset order; false when they could not all go in (a range not scanned or
+// stopped, or a block the results could not take).
+bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& workers, ScanHits& hits) {
+  // First slot index of each worker's blocks in the results, kNoNode where refused.
   std::vector<std::vector<std::uint32_t>> firstNode(workers.size());
   for (std::size_t w = 0; w < workers.size(); ++w) {
     HitRecords& records = workers[w]->records;
     firstNode[w].resize(records.blockCount());
     for (std::size_t b = 0; b < records.blockCount(); ++b) {
       const std::uint32_t filled = records.FilledIn(b);
-      firstNode[w][b] = store.AdoptHitBlock(records.TakeBlock(b), filled);
+      firstNode[w][b] = hits.AdoptBlock(records.TakeBlock(b), filled);
     }
   }
   for (const RangeResult& range : split.ranges) {
@@ -123,7 +123,7 @@ bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& wo
     for (std::uint64_t p = range.first; p < end; ++p) {
       const std::uint32_t block = first[static_cast<std::size_t>(p >> HitRecords::kShift)];
       if (block == kNoNode) return false;
-      store.LinkAdoptedHit(block + static_cast<std::uint32_t>(p & (HitRecords::kBlockSize - 1)));
+      hits.LinkAdopted(block + static_cast<std::uint32_t>(p & (HitRecords::kBlockSize - 1)));
     }
     if (range.state == RangeState::Stopped) return false;
   }
@@ -132,8 +132,9 @@ bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& wo
 
 }  // namespace
 
-ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
-                           unsigned threads, std::uint32_t rangeSize, std::uint64_t hitLimit) {
+ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                           ScanNotices& notices, unsigned threads, std::uint32_t rangeSize,
+                           std::uint64_t hitLimit) {
   const auto size = static_cast<std::uint32_t>(view.size());
   SplitScan split;
   split.data = view.data();
@@ -160,7 +161,7 @@ ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, ConstantStore& st
     workers[h]->thread.Join();
     if (!split.stop.load(std::memory_order_relaxed)) steps.CatchUp(split.offsetsDone.load(std::memory_order_relaxed));
   }
-  const bool complete = MergeRanges(split, workers, store);
+  const bool complete = MergeRanges(split, workers, hits);
   if (complete) steps.CatchUp(split.offsets);
   return complete ? ScanOutcome::Complete : ScanOutcome::OutOfMemory;
 }

@@ -59,7 +59,7 @@ std::string FormatPercent(std::uint32_t found, std::uint32_t total) {
   return FormatPercentNumber(found, total) + "%";
 }
 
-std::vector<SummaryRow> SummaryRows(const ConstantStore& store) {
+std::vector<SummaryRow> SummaryRows(const ConstantStore& store, const ScanHits& hits) {
   const std::size_t groups = store.groupCount();
   std::vector<std::uint32_t> found(groups, 0);
   std::vector<std::uint32_t> counted(groups, 0);
@@ -68,7 +68,7 @@ std::vector<SummaryRow> SummaryRows(const ConstantStore& store) {
   constexpr std::uint32_t kNone = 0xFFFFFFFFu;
   std::vector<std::uint32_t> lastEntry(groups, kNone);
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
-    const bool hit = store.NextHit(e, nullptr) != nullptr;
+    const bool hit = hits.HitCount(e) != 0;
     for (const GroupRef& ref : store.entry(e).refs) {
       if (ref.group >= groups) continue;
       ++counted[ref.group];
@@ -98,18 +98,17 @@ std::vector<std::string> DetailRow::Cells(bool pe) const {
   return {offsetText, valueText, description};
 }
 
-std::vector<DetailRow> DetailRows(const ConstantStore& store, std::uint16_t group,
+std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
                                   const SectionMap& map) {
   std::vector<DetailRow> rows;
   if (group >= store.groupCount()) return rows;
   const bool pe = map.isPeImage != 0;
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
-    if (!store.HasHitInGroup(group, e)) continue;
+    if (!hits.HasHitInGroup(store, group, e)) continue;
     const std::uint32_t value = store.entry(e).value;
     const std::string valueText = FormatHex8(value);
     const std::string& description = store.DescriptionFor(e, group);
-    for (const HitNode* node = store.NextHit(e, nullptr); node != nullptr;
-         node = store.NextHit(e, node)) {
+    for (const HitNode* node = hits.NextHit(e, nullptr); node != nullptr; node = hits.NextHit(e, node)) {
       DetailRow row;
       row.entry = e;
       row.offset = node->item;

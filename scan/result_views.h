@@ -1,14 +1,15 @@
 // The two result views as plain rows: the summary (one row per group with its
 // percentage) and the detail of one group (one row per hit), with their column headers
 // and widths and the list view's order. Texts are code page 1251; the raw numbers sit
-// beside them for other front ends. Pure functions of the store and the section map;
-// call them on the store's thread while no scan runs.
+// beside them for other front ends. Pure functions of the store, a scan's hits and the
+// section map; call them on the store's thread while no scan runs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "scan/scan_hits.h"
 #include "scan/section_map.h"
 #include "store/constant_store.h"
 
@@ -39,9 +40,10 @@ std::string FormatPercentNumber(std::uint32_t found, std::uint32_t total);
 // The same with the percent sign, as the summary shows it: "14.28%".
 std::string FormatPercent(std::uint32_t found, std::uint32_t total);
 
-// One row per group in the store's order (sort them with SortRowsLikeList). Totals come
-// from perGroupTotals; a store whose totals were never computed is counted afresh.
-std::vector<SummaryRow> SummaryRows(const ConstantStore& store);
+// One row per group in the store's order (sort them with SortRowsLikeList), `found`
+// counted from `hits`. Totals come from perGroupTotals; a store whose totals were never
+// computed is counted afresh.
+std::vector<SummaryRow> SummaryRows(const ConstantStore& store, const ScanHits& hits);
 
 struct DetailRow {
   std::uint32_t entry = 0;
@@ -63,7 +65,7 @@ struct DetailRow {
 // highest offset first, as the list receives them before it is sorted. Addresses and
 // sections are filled only when `map` is a PE image. Empty for a group index that does
 // not exist or a group without hits.
-std::vector<DetailRow> DetailRows(const ConstantStore& store, std::uint16_t group,
+std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
                                   const SectionMap& map);
 
 // 8 upper-case hexadecimal digits with leading zeros.

@@ -36,14 +36,14 @@ unsigned ThreadsFor(std::uint32_t size, const ScanOptions& options) {
   return std::min(share, useful);
 }
 
-ScanOutcome ScanOnThisThread(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
-                             std::uint64_t hitLimit) {
+ScanOutcome ScanOnThisThread(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                             ScanNotices& notices, std::uint64_t hitLimit) {
   const auto size = static_cast<std::uint32_t>(view.size());
   const std::uint32_t offsets = size - 3;
   // Files of 4 to 9 bytes have no divisor and get no progress steps.
   const std::uint32_t divisor = size / 10;
-  auto record = [&store, hitLimit](std::uint32_t entry, std::uint32_t offset) {
-    return store.hitTotal() < hitLimit && store.AddHit(entry, offset);
+  auto record = [&hits, hitLimit](std::uint32_t entry, std::uint32_t offset) {
+    return hits.hitTotal() < hitLimit && hits.AddHit(entry, offset);
   };
   std::uint32_t offset = 0;
   while (offset < offsets) {
@@ -68,25 +68,27 @@ std::uint32_t ProgressStepCount(std::uint32_t size) {
   return (size - 3) / (size / 10);
 }
 
-ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices) {
-  return ScanWorker(view, store, notices, ScanOptions{});
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                       ScanNotices& notices) {
+  return ScanWorker(view, store, hits, notices, ScanOptions{});
 }
 
-ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
-                       const ScanOptions& options) {
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                       ScanNotices& notices, const ScanOptions& options) {
   RunningScan running;
   ScanOutcome outcome = ScanOutcome::Complete;
-  store.ClearAllHits();
-  if (view.size() >= 4 && view.size() <= 0xFFFFFFFFu) {
+  if (!hits.ClearAllHits(store)) {
+    outcome = ScanOutcome::OutOfMemory;
+  } else if (view.size() >= 4 && view.size() <= 0xFFFFFFFFu) {
     const auto size = static_cast<std::uint32_t>(view.size());
     const std::uint64_t hitLimit =
-        options.hitLimit != 0 ? std::min(options.hitLimit, HitPool::kCapacity) : HitPool::kCapacity;
+        options.hitLimit != 0 ? std::min(options.hitLimit, ScanHits::kCapacity) : ScanHits::kCapacity;
     const unsigned threads = ThreadsFor(size, options);
     if (threads <= 1) {
-      outcome = ScanOnThisThread(view, store, notices, hitLimit);
+      outcome = ScanOnThisThread(view, store, hits, notices, hitLimit);
     } else {
       const std::uint32_t rangeSize = options.rangeSize != 0 ? options.rangeSize : kDefaultRangeSize;
-      outcome = ScanInParallel(view, store, notices, threads, rangeSize, hitLimit);
+      outcome = ScanInParallel(view, store, hits, notices, threads, rangeSize, hitLimit);
     }
   }
   notices.FullPosition();

@@ -1,12 +1,14 @@
 // The scan engine: looks up the 32-bit little-endian value at every byte offset of a
-// view in the store and records every hit, with progress notices about ten times, then
-// the full position, then the finished notice, all on the calling thread (helper threads
-// may scan ranges of a large view). While it runs nothing else may touch the store.
+// view in the store and records every hit in the caller's ScanHits, with progress
+// notices about ten times, then the full position, then the finished notice, all on the
+// calling thread (helper threads may scan ranges of a large view). The store is only
+// read: while it runs nothing may change the store, and nothing else may touch the hits.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "scan/scan_hits.h"
 #include "store/constant_store.h"
 
 namespace vantorel {
@@ -36,7 +38,7 @@ struct ScanOptions {
   // Offsets a thread takes at a time when the view is split; 0: kDefaultRangeSize.
   std::uint32_t rangeSize = 0;
   // Most hits the scan records before it stops with OutOfMemory; 0: as many as the
-  // store's hit pool holds (HitPool::kCapacity). A split scan's threads draw on it in
+  // results hold (ScanHits::kCapacity). A split scan's threads draw on it in
   // shares, so it may stop a few hits short of the limit.
   std::uint64_t hitLimit = 0;
 };
@@ -51,13 +53,14 @@ inline std::uint64_t ScanOffsetCount(std::uint64_t size) { return size >= 4 ? si
 // for 10 bytes or more; files of 4 to 9 bytes get none.
 std::uint32_t ProgressStepCount(std::uint32_t size);
 
-// Scans `view` (at least 4 bytes) against `store` (sorted): ClearAllHits, then every
-// offset; emits the notices in order on the calling thread, Finished last, also after
-// running out of memory. Every entry's hits run from the highest offset to the lowest,
+// Scans `view` (at least 4 bytes) against `store` (sorted) into `hits`: ClearAllHits,
+// then every offset; emits the notices in order on the calling thread, Finished last,
+// also after running out of memory (or having no room for the lists at all). Every entry's hits run from the highest offset to the lowest,
 // however the view was split. On OutOfMemory the hits kept are all those below some
 // offset and none above it, and no further progress step follows.
-ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices);
-ScanOutcome ScanWorker(std::span<const std::uint8_t> view, ConstantStore& store, ScanNotices& notices,
-                       const ScanOptions& options);
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                       ScanNotices& notices);
+ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
+                       ScanNotices& notices, const ScanOptions& options);
 
 }  // namespace vantorel

@@ -42,14 +42,14 @@ int ScanSession::Begin(const char* path) {
   return kScanReady;
 }
 
-ScanOutcome ScanSession::Run(ConstantStore& store, ScanNotices& notices) {
-  // Without a mapped file the engine would still clear the store's hits; leave them.
+ScanOutcome ScanSession::Run(const ConstantStore& store, ScanNotices& notices) {
+  // Without a mapped file the engine would still clear the hits; leave them.
   if (!scanning_ || worker_.Running()) return outcome_;
-  outcome_ = ScanWorker(scanFile_.bytes(), store, notices);
+  outcome_ = ScanWorker(scanFile_.bytes(), store, hits_, notices);
   return outcome_;
 }
 
-bool ScanSession::StartWorker(ConstantStore& store, ScanNotices& notices) {
+bool ScanSession::StartWorker(const ConstantStore& store, ScanNotices& notices) {
   if (!scanning_ || worker_.Running()) return false;
   workerStore_ = &store;
   workerNotices_ = &notices;
@@ -65,7 +65,7 @@ void ScanSession::WorkerMain(void* raw) {
   ScanSession& session = *static_cast<ScanSession*>(raw);
   ScanNotices& notices = *session.workerNotices_;
   HoldFinished relay(notices);
-  session.outcome_ = ScanWorker(session.scanFile_.bytes(), *session.workerStore_, relay);
+  session.outcome_ = ScanWorker(session.scanFile_.bytes(), *session.workerStore_, session.hits_, relay);
   notices.Finished();
 }
 

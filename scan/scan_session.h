@@ -1,8 +1,9 @@
 // One scan from its start to its end, around the engine: checks and maps the file
 // read-only, rebuilds the section map, runs ScanWorker on the calling thread or on a
 // worker thread, and closes the mapping when the scan has finished. The session owns the
-// mapping and the section map; the store and the notices stay the caller's. Every method
-// runs on the owner's thread; only the worker reads the view while a scan runs.
+// mapping, the section map and the hits of its last scan; the store (only read) and the
+// notices stay the caller's. Every method runs on the owner's thread; only the worker
+// reads the view and writes the hits while a scan runs.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/thread.h"
 #include "scan/scan_engine.h"
+#include "scan/scan_hits.h"
 #include "scan/section_map.h"
 #include "store/constant_store.h"
 #include "store/mapped_file.h"
@@ -32,7 +34,7 @@ class ScanSession {
   // Starts a scan of `path` (NUL-terminated, code page 1251 on Windows): on kScanReady
   // the file is mapped read-only, `scanning()` is true and the section map describes the
   // file. Otherwise the index of the message to show and nothing has changed (the
-  // section map, the previous scan's results, and no file is left open):
+  // section map, the previous scan's hits, and no file is left open):
   //   kMsgChooseFileFirst (18)  `path` is null or empty;
   //   kMsgFileLoadError (24)    the file cannot be opened or mapped, is empty, or is
   //                             4 GiB or more;
@@ -43,19 +45,25 @@ class ScanSession {
   // Runs the engine over the mapped file on the calling thread and returns its outcome;
   // the notices arrive on this thread, Finished last. Needs a Begin that returned
   // kScanReady; the store must be sorted. Does not end the scan: call Finish after it.
-  ScanOutcome Run(ConstantStore& store, ScanNotices& notices);
+  ScanOutcome Run(const ConstantStore& store, ScanNotices& notices);
 
   // Runs the engine on a new thread. `store` and `notices` must stay valid, and the
   // store unchanged, until Finished has been delivered; the notices arrive on the
-  // worker, and Finished is its last act. outcome() may be read once Finished has come.
-  // False when the thread cannot be started: the session is then idle again (the file
-  // is closed, scanning() is false) and the store was not touched.
-  bool StartWorker(ConstantStore& store, ScanNotices& notices);
+  // worker, and Finished is its last act. outcome() and hits() may be read once
+  // Finished has come. False when the thread cannot be started: the session is then
+  // idle again (the file is closed, scanning() is false) and the hits were not touched.
+  bool StartWorker(const ConstantStore& store, ScanNotices& notices);
 
   // The end of a scan: waits for the worker's return (immediate once Finished has been
-  // delivered), unmaps the file and clears scanning(). The section map and the store's
-  // hits stay for the result views. Harmless when no scan runs.
+  // delivered), unmaps the file and clears scanning(). The section map and the hits
+  // stay for the result views. Harmless when no scan runs.
   void Finish();
+
+  // The hits of the last scan, against the store it read; readable while no scan runs.
+  const ScanHits& hits() const { return hits_; }
+  // After the store gained entries while no scan ran (a commit): keeps each hit with
+  // its value (see ScanHits::FollowStore).
+  void FollowStore(const ConstantStore& store) { hits_.FollowStore(store); }
 
   bool scanning() const { return scanning_; }
   // The mapped bytes while a scan runs; empty once it has finished.
@@ -73,7 +81,8 @@ class ScanSession {
   SectionMap sectionMap_;
   bool scanning_ = false;
   ScanOutcome outcome_ = ScanOutcome::Complete;
-  ConstantStore* workerStore_ = nullptr;
+  ScanHits hits_;
+  const ConstantStore* workerStore_ = nullptr;
   ScanNotices* workerNotices_ = nullptr;
   Thread worker_;
 };

@@ -176,39 +176,4 @@ int ConstantStore::DescriptionIndexFor(std::uint32_t entry, std::uint16_t group)
   return -1;
 }
 
-void ConstantStore::ClearAllHits() {
-  for (ValueEntry& e : entries_) e.hits = HitList{};
-  pool_.Clear();
-}
-
-bool ConstantStore::AddHit(std::uint32_t entry, std::uint32_t offset) {
-  HitList& list = entries_[entry].hits;
-  const std::uint32_t node = pool_.Allocate(list.head, offset);
-  if (node == kNoNode) return false;
-  list.head = node;
-  ++list.count;
-  return true;
-}
-
-bool ConstantStore::AddHits(std::uint32_t entry, const std::uint32_t* offsets, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!AddHit(entry, offsets[i])) return false;
-  }
-  return true;
-}
-
-int ConstantStore::HasHitInGroup(std::uint16_t group, std::uint32_t entry) const {
-  const ValueEntry& e = entries_[entry];
-  if (e.hits.count == 0) return 0;
-  for (const GroupRef& r : e.refs) {
-    if (r.group == group) return 1;
-  }
-  return 0;
-}
-
-const HitNode* ConstantStore::NextHit(std::uint32_t entry, const HitNode* node) const {
-  const std::uint32_t next = node == nullptr ? entries_[entry].hits.head : node->next;
-  return next == kNoNode ? nullptr : &pool_.At(next);
-}
-
 }  // namespace vantorel

@@ -1,10 +1,11 @@
 // The constant database in memory: group names, descriptions (each text held once) and
 // one ValueEntry per distinct 32-bit value with the (group, description) references it
-// was defined under and the hits of the last scan. Groups and descriptions are named by
+// was defined under. Groups and descriptions are named by
 // 16-bit indexes that never change; nothing is ever removed. After SortValues (and
 // after Load) entries are in ascending unsigned order, which FindValue relies on.
-// No lock: while a scan runs only the scan may touch the store (ClearAllHits,
-// FindValue, AddHit); everything else runs on one thread. No exception leaves it.
+// A scan only reads it (through a const reference) and keeps its hits apart, so any
+// number of scans may share one store while nothing changes it; changes run on one
+// thread. No exception leaves it.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "store/hit_list.h"
 #include "store/value_filter.h"
 #include "store/value_index.h"
 #include "ui/message_table.h"
@@ -29,7 +29,6 @@ struct GroupRef {
 struct ValueEntry {
   std::uint32_t value = 0;
   std::vector<GroupRef> refs;  // in the order they were added; never merged
-  HitList hits;
   std::uint16_t refCount() const { return static_cast<std::uint16_t>(refs.size()); }
 };
 
@@ -100,39 +99,6 @@ class ConstantStore {
   // `desc` of the entry's first reference to the group, or -1.
   int DescriptionIndexFor(std::uint32_t entry, std::uint16_t group) const;
 
-  // --- hits --------------------------------------------------------------------
-  void ClearAllHits();
-  // Pushes the offset at the front of the entry's hit list. False when memory ran out
-  // (the list is unchanged).
-  bool AddHit(std::uint32_t entry, std::uint32_t offset);
-  // Prepends a whole chain of offsets, given in ascending order, to the entry's list,
-  // as if AddHit had been called for each in turn. False when memory ran out part way
-  // (the offsets pushed until then stay).
-  bool AddHits(std::uint32_t entry, const std::uint32_t* offsets, std::size_t count);
-  // 1 if the entry has at least one hit and a reference to the group, else 0.
-  int HasHitInGroup(std::uint16_t group, std::uint32_t entry) const;
-  // The entry's first hit node when `node` is nullptr, else the one after `node`;
-  // nullptr at the end. Offsets come newest (highest) first.
-  const HitNode* NextHit(std::uint32_t entry, const HitNode* node) const;
-  // Total number of hits recorded since the last ClearAllHits.
-  std::uint64_t hitTotal() const { return pool_.size(); }
-  // For a scan split into ranges. AdoptHitBlock takes over a block of
-  // HitPool::kBlockSize nodes whose first `filled` hold (entry, offset) pairs, as
-  // HitNode{entry, offset}, and returns the index of its first node, or kNoNode when
-  // the pool cannot take it. LinkAdoptedHit then pushes one such node onto its entry's
-  // list, as AddHit would have pushed its offset; call it in ascending offset order.
-  std::uint32_t AdoptHitBlock(std::unique_ptr<HitNode[]> block, std::uint32_t filled) {
-    return pool_.Adopt(std::move(block), filled);
-  }
-  void LinkAdoptedHit(std::uint32_t node) {
-    HitNode& hit = pool_.At(node);
-    HitList& list = entries_[hit.next].hits;
-    hit.next = list.head;
-    list.head = node;
-    ++list.count;
-    pool_.MarkUsed();
-  }
-
   // --- database file -----------------------------------------------------------
   // Fills an empty store from the file: kStatusOk, kStatusCannotLoad (cannot open or
   // map, or empty) or kStatusDamaged (wrong magic, or offsets, counts, strings or
@@ -171,7 +137,6 @@ class ConstantStore {
   ValueFilter filter_;
   // Follows every AddValue, so that adding a value costs no walk of the table.
   ValueIndex index_;
-  HitPool pool_;
   bool keepPreviousFile_ = false;
   std::string backupPath_;
 };

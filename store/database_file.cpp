@@ -138,7 +138,6 @@ StatusCode ConstantStore::Load(const char* path) {
   groupNames_ = std::move(groups);
   descriptions_ = std::move(descs);
   entries_ = std::move(entries);
-  pool_.Clear();
   file.Close();
   RebuildSearch();
   RecomputeTotals();

@@ -15,14 +15,6 @@ std::vector<std::uint32_t> Values(const ConstantStore& store) {
   return out;
 }
 
-std::vector<std::uint32_t> HitOffsets(const ConstantStore& store, std::uint32_t entry) {
-  std::vector<std::uint32_t> out;
-  for (const HitNode* n = store.NextHit(entry, nullptr); n != nullptr; n = store.NextHit(entry, n)) {
-    out.push_back(n->item);
-  }
-  return out;
-}
-
 ConstantStore& Fill(ConstantStore& store, const std::vector<std::uint32_t>& values) {
   const int g = store.AppendGroup("G");
   const int d = store.FindOrAppendDescription("d");
@@ -31,10 +23,9 @@ ConstantStore& Fill(ConstantStore& store, const std::vector<std::uint32_t>& valu
   return store;
 }
 
-TEST(ConstantStore, EmptyStoreFindsNothingAndSortAndClearAreHarmless) {
+TEST(ConstantStore, EmptyStoreFindsNothingAndSortIsHarmless) {
   ConstantStore store;
   store.SortValues();
-  store.ClearAllHits();
   std::uint32_t index = 77;
   EXPECT_EQ(store.FindValue(0, index), 0);
   EXPECT_EQ(store.FindValueSorted(0, index), 0);
@@ -136,27 +127,6 @@ TEST(ConstantStore, NamesAndDescriptionsAreCaseSensitiveAndHeldOnce) {
   EXPECT_EQ(store.descCount(), 1);
   store.RecomputeTotals();
   EXPECT_EQ(store.maxGroupNameLen(), 3);
-}
-
-TEST(ConstantStore, HitsComeNewestFirstAndMoveWithTheirEntry) {
-  ConstantStore store;
-  Fill(store, {300, 100});
-  store.AddHit(1, 0);  // entry 1 holds 300
-  store.AddHit(1, 5);
-  store.AddHit(1, 9);
-  EXPECT_EQ(HitOffsets(store, 1), (std::vector<std::uint32_t>{9, 5, 0}));
-  EXPECT_EQ(store.entry(1).hits.count, 3u);
-  EXPECT_EQ(store.HasHitInGroup(0, 1), 1);
-  EXPECT_EQ(store.HasHitInGroup(0, 0), 0);  // carries the group but has no hits
-  EXPECT_EQ(store.HasHitInGroup(1, 1), 0);  // has hits but not that group
-  // A value added and sorted in front keeps every entry's own hits.
-  store.AddValue(50, 0, 0);
-  store.SortValues();
-  EXPECT_EQ(store.entry(2).value, 300u);
-  EXPECT_EQ(HitOffsets(store, 2), (std::vector<std::uint32_t>{9, 5, 0}));
-  store.ClearAllHits();
-  EXPECT_TRUE(HitOffsets(store, 2).empty());
-  EXPECT_EQ(store.entry(2).hits.count, 0u);
 }
 
 TEST(ConstantStore, LimitsOfTheSixteenBitIndexes) {

@@ -43,7 +43,6 @@ void ExpectSameStore(const ConstantStore& a, const ConstantStore& b) {
   for (std::uint32_t e = 0; e < a.entryCount(); ++e) {
     EXPECT_EQ(a.entry(e).value, b.entry(e).value);
     EXPECT_EQ(a.entry(e).refs, b.entry(e).refs);
-    EXPECT_EQ(b.entry(e).hits.count, 0u);
   }
 }
 

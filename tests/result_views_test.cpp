@@ -31,10 +31,20 @@ void Fill(ConstantStore& store, const std::vector<Definition>& lines) {
 }
 
 // Records hits the way a scan does: offsets in ascending order, each pushed at the front.
-void Hit(ConstantStore& store, std::uint32_t value, std::vector<std::uint32_t> offsets) {
+// A test's first hit starts the lists for the store, as a scan's ClearAllHits does.
+void Hit(const ConstantStore& store, ScanHits& hits, std::uint32_t value, std::vector<std::uint32_t> offsets) {
+  if (hits.hitTotal() == 0) {
+    ASSERT_TRUE(hits.ClearAllHits(store));
+  }
   std::uint32_t e = 0;
   ASSERT_EQ(store.FindValue(value, e), 1);
-  for (std::uint32_t offset : offsets) ASSERT_TRUE(store.AddHit(e, offset));
+  for (std::uint32_t offset : offsets) ASSERT_TRUE(hits.AddHit(e, offset));
+}
+
+std::vector<std::uint32_t> Offsets(const std::vector<DetailRow>& rows) {
+  std::vector<std::uint32_t> offsets;
+  for (const DetailRow& row : rows) offsets.push_back(row.offset);
+  return offsets;
 }
 
 std::uint16_t GroupOf(const ConstantStore& store, const char* name) {
@@ -87,6 +97,7 @@ TEST(ResultViewsTest, ColumnsCarryTheirHeadersAndWidths) {
 
 TEST(ResultViewsTest, SummaryCountsDistinctValuesFoundAgainstReferences) {
   ConstantStore store;
+  ScanHits hits;
   Fill(store, {{"SHA1", 0x67452301, "h0"},
                {"SHA1", 0xEFCDAB89, "h1"},
                {"SHA1", 0x98BADCFE, "h2"},
@@ -96,8 +107,8 @@ TEST(ResultViewsTest, SummaryCountsDistinctValuesFoundAgainstReferences) {
                {"none found", 0x11111111, "x"}});
   store.AppendGroup("no values");
   store.RecomputeTotals();
-  Hit(store, 0xD76AA478, {0x10, 0x40});  // two hits of one value count once
-  Hit(store, 0x67452301, {0x20});
+  Hit(store, hits, 0xD76AA478, {0x10, 0x40});  // two hits of one value count once
+  Hit(store, hits, 0x67452301, {0x20});
 
   struct Expected {
     const char* name;
@@ -108,7 +119,7 @@ TEST(ResultViewsTest, SummaryCountsDistinctValuesFoundAgainstReferences) {
                                {"md5", 2, 3, "66.66%"},
                                {"none found", 0, 1, "0.00%"},
                                {"no values", 0, 0, "0.00%"}};
-  const std::vector<SummaryRow> rows = SummaryRows(store);
+  const std::vector<SummaryRow> rows = SummaryRows(store, hits);
   ASSERT_EQ(rows.size(), std::size(expected));
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(expected[i].name);
@@ -122,13 +133,14 @@ TEST(ResultViewsTest, SummaryCountsDistinctValuesFoundAgainstReferences) {
 
 TEST(ResultViewsTest, SummaryOfAStoreWithoutTotalsCountsReferences) {
   ConstantStore store;
+  ScanHits hits;
   const int g = store.AppendGroup("G");
   const int d = store.FindOrAppendDescription("d");
   store.AddValue(5, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d));
   store.AddValue(6, static_cast<std::uint16_t>(g), static_cast<std::uint16_t>(d));
   store.SortValues();
-  Hit(store, 6, {0});
-  const std::vector<SummaryRow> rows = SummaryRows(store);
+  Hit(store, hits, 6, {0});
+  const std::vector<SummaryRow> rows = SummaryRows(store, hits);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].total, 2u);
   EXPECT_EQ(rows[0].percent, "50.00%");
@@ -136,17 +148,19 @@ TEST(ResultViewsTest, SummaryOfAStoreWithoutTotalsCountsReferences) {
 
 TEST(ResultViewsTest, EmptyStoreHasNoSummaryRows) {
   ConstantStore store;
-  EXPECT_TRUE(SummaryRows(store).empty());
-  EXPECT_TRUE(DetailRows(store, 0, SectionMap{}).empty());
+  ScanHits hits;
+  EXPECT_TRUE(SummaryRows(store, hits).empty());
+  EXPECT_TRUE(DetailRows(store, hits, 0, SectionMap{}).empty());
 }
 
 TEST(ResultViewsTest, SummarySortsByNameIgnoringCaseFirst) {
   ConstantStore store;
+  ScanHits hits;
   // "Адлер" in code page 1251.
   const std::string cyrillic = "\xC0\xE4\xEB\xE5\xF0";
   Fill(store, {{"SHA1", 1, "d"}, {"sha256", 2, "d"}, {cyrillic.c_str(), 3, "d"}, {"md5", 4, "d"},
                {"CRC32", 5, "d"}, {"Md5", 6, "d"}});
-  std::vector<SummaryRow> rows = SummaryRows(store);
+  std::vector<SummaryRow> rows = SummaryRows(store, hits);
   SortRowsLikeList(rows);
   std::vector<std::string> latin;
   for (const SummaryRow& row : rows)
@@ -161,21 +175,20 @@ TEST(ResultViewsTest, SummarySortsByNameIgnoringCaseFirst) {
 
 TEST(ResultViewsTest, DetailOfAPlainFileListsEveryHitByOffset) {
   ConstantStore store;
+  ScanHits hits;
   Fill(store, {{"md5", 0xD76AA478, "T1"},
                {"md5", 0xD76AA478, "T1 again"},
                {"md5", 0x242070DB, "T3"},
                {"other", 0x242070DB, "elsewhere"},
                {"other", 0x55555555, "not md5"}});
-  Hit(store, 0xD76AA478, {0x09, 0x30});
-  Hit(store, 0x242070DB, {0x0A, 0x100});
-  Hit(store, 0x55555555, {0x01});
+  Hit(store, hits, 0xD76AA478, {0x09, 0x30});
+  Hit(store, hits, 0x242070DB, {0x0A, 0x100});
+  Hit(store, hits, 0x55555555, {0x01});
   const SectionMap plain;
 
-  std::vector<DetailRow> rows = DetailRows(store, GroupOf(store, "md5"), plain);
+  std::vector<DetailRow> rows = DetailRows(store, hits, GroupOf(store, "md5"), plain);
   // As the list receives them: ascending value, each value's hits highest first.
-  std::vector<std::uint32_t> offsets;
-  for (const DetailRow& row : rows) offsets.push_back(row.offset);
-  EXPECT_EQ(offsets, (std::vector<std::uint32_t>{0x100, 0x0A, 0x30, 0x09}));
+  EXPECT_EQ(Offsets(rows), (std::vector<std::uint32_t>{0x100, 0x0A, 0x30, 0x09}));
 
   SortRowsLikeList(rows);
   struct Expected {
@@ -207,9 +220,10 @@ TEST(ResultViewsTest, DetailOfAPeImageAddsAddressAndSection) {
   map.BuildSectionMap(bytes);
 
   ConstantStore store;
+  ScanHits hits;
   Fill(store, {{"G", 0xCAFEBABE, "magic"}});
-  Hit(store, 0xCAFEBABE, {0x40, 0x210, 0x4FC, 0x500});
-  std::vector<DetailRow> rows = DetailRows(store, 0, map);
+  Hit(store, hits, 0xCAFEBABE, {0x40, 0x210, 0x4FC, 0x500});
+  std::vector<DetailRow> rows = DetailRows(store, hits, 0, map);
   SortRowsLikeList(rows);
   const std::vector<std::vector<std::string>> expected = {
       {"00000040", "", "", "CAFEBABE", "magic"},  // in the headers
@@ -229,11 +243,38 @@ TEST(ResultViewsTest, DetailOfAPeImageAddsAddressAndSection) {
 
 TEST(ResultViewsTest, DetailOfAGroupWithoutHitsOrThatDoesNotExistIsEmpty) {
   ConstantStore store;
+  ScanHits hits;
   Fill(store, {{"hit", 1, "d"}, {"quiet", 2, "d"}});
-  Hit(store, 1, {0});
-  EXPECT_EQ(DetailRows(store, 0, SectionMap{}).size(), 1u);
-  EXPECT_TRUE(DetailRows(store, 1, SectionMap{}).empty());
-  EXPECT_TRUE(DetailRows(store, 2, SectionMap{}).empty());
+  Hit(store, hits, 1, {0});
+  EXPECT_EQ(DetailRows(store, hits, 0, SectionMap{}).size(), 1u);
+  EXPECT_TRUE(DetailRows(store, hits, 1, SectionMap{}).empty());
+  EXPECT_TRUE(DetailRows(store, hits, 2, SectionMap{}).empty());
+}
+
+// A commit between scans sorts new values in among those with hits; the hits must stay
+// with their values, and the new group sees those of the values it shares.
+TEST(ResultViewsTest, HitsFollowTheirValuesWhenACommitAddsEntries) {
+  ConstantStore store;
+  ScanHits hits;
+  Fill(store, {{"A", 10, "a"}, {"A", 30, "a"}});
+  Hit(store, hits, 30, {5, 9});
+  const int b = store.AppendGroup("B");
+  for (std::uint32_t value : {20u, 30u, 5u, 40u}) ASSERT_TRUE(store.AddValue(value, static_cast<std::uint16_t>(b), 0));
+  store.SortValues();
+  store.RecomputeTotals();
+  ASSERT_TRUE(hits.FollowStore(store));
+
+  const std::vector<SummaryRow> rows = SummaryRows(store, hits);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].percent, "50.00%");  // A: 30 of 10, 30
+  EXPECT_EQ(rows[1].percent, "25.00%");  // B: 30 of 20, 30, 5, 40
+  for (std::uint16_t g : {0, 1}) {
+    SCOPED_TRACE(g);
+    const std::vector<DetailRow> detail = DetailRows(store, hits, g, SectionMap{});
+    EXPECT_EQ(Offsets(detail), (std::vector<std::uint32_t>{9, 5}));
+    for (const DetailRow& row : detail) EXPECT_EQ(row.value, 30u);
+  }
+  EXPECT_EQ(hits.hitTotal(), 2u);
 }
 
 TEST(ResultViewsTest, HexTextsHaveEightUpperCaseDigits) {

@@ -27,52 +27,56 @@ ConstantStore& StoreOf(ConstantStore& store, const std::vector<std::uint32_t>& v
   return store;
 }
 
-std::vector<std::uint32_t> HitsOf(const ConstantStore& store, std::uint32_t value) {
+std::vector<std::uint32_t> HitsOf(const ConstantStore& store, const ScanHits& hits, std::uint32_t value) {
   std::uint32_t e = 0;
   std::vector<std::uint32_t> out;
   if (!store.FindValue(value, e)) return out;
-  for (const HitNode* n = store.NextHit(e, nullptr); n; n = store.NextHit(e, n)) out.push_back(n->item);
+  for (const HitNode* n = hits.NextHit(e, nullptr); n; n = hits.NextHit(e, n)) out.push_back(n->item);
   return out;
 }
 
 TEST(ScanEngine, OverlappingOccurrencesAllFoundNewestFirst) {
   ConstantStore store;
+  ScanHits hits;
   StoreOf(store, {0x01010101});
   const Bytes file(12, 0x01);
   RecordingNotices notices;
-  EXPECT_EQ(ScanWorker(file, store, notices), ScanOutcome::Complete);
-  EXPECT_EQ(HitsOf(store, 0x01010101), (std::vector<std::uint32_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(ScanWorker(file, store, hits, notices), ScanOutcome::Complete);
+  EXPECT_EQ(HitsOf(store, hits, 0x01010101), (std::vector<std::uint32_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
 }
 
 TEST(ScanEngine, ReadsLittleEndianAtEveryOffsetIncludingTheLast) {
   ConstantStore store;
+  ScanHits hits;
   StoreOf(store, {0x44332211, 0xDDCCBBAA, 0x04030201});
   const Bytes file = {0x01, 0x02, 0x03, 0x04, 0x11, 0x22, 0x33, 0x44, 0x00, 0xAA, 0xBB, 0xCC, 0xDD};
   RecordingNotices notices;
-  ScanWorker(file, store, notices);
-  EXPECT_EQ(HitsOf(store, 0x04030201), (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(HitsOf(store, 0x44332211), (std::vector<std::uint32_t>{4}));
-  EXPECT_EQ(HitsOf(store, 0xDDCCBBAA), (std::vector<std::uint32_t>{9}));  // size - 4
+  ScanWorker(file, store, hits, notices);
+  EXPECT_EQ(HitsOf(store, hits, 0x04030201), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(HitsOf(store, hits, 0x44332211), (std::vector<std::uint32_t>{4}));
+  EXPECT_EQ(HitsOf(store, hits, 0xDDCCBBAA), (std::vector<std::uint32_t>{9}));  // size - 4
 }
 
 TEST(ScanEngine, FourByteFileIsLookedUpOnce) {
   ConstantStore store;
+  ScanHits hits;
   StoreOf(store, {0x64636261});
   const Bytes file = {'a', 'b', 'c', 'd'};
   RecordingNotices notices;
-  ScanWorker(file, store, notices);
-  EXPECT_EQ(HitsOf(store, 0x64636261), (std::vector<std::uint32_t>{0}));
+  ScanWorker(file, store, hits, notices);
+  EXPECT_EQ(HitsOf(store, hits, 0x64636261), (std::vector<std::uint32_t>{0}));
   EXPECT_EQ(notices.log, "FD");
 }
 
 TEST(ScanEngine, ASecondScanStartsFromEmptyHitLists) {
   ConstantStore store;
+  ScanHits hits;
   StoreOf(store, {0x01010101, 0x02020202});
   RecordingNotices notices;
-  ScanWorker(Bytes(8, 0x01), store, notices);
-  ScanWorker(Bytes(6, 0x02), store, notices);
-  EXPECT_TRUE(HitsOf(store, 0x01010101).empty());
-  EXPECT_EQ(HitsOf(store, 0x02020202), (std::vector<std::uint32_t>{2, 1, 0}));
+  ScanWorker(Bytes(8, 0x01), store, hits, notices);
+  ScanWorker(Bytes(6, 0x02), store, hits, notices);
+  EXPECT_TRUE(HitsOf(store, hits, 0x01010101).empty());
+  EXPECT_EQ(HitsOf(store, hits, 0x02020202), (std::vector<std::uint32_t>{2, 1, 0}));
 }
 
 TEST(ScanEngine, ProgressStepsThenFullPositionThenFinished) {
@@ -85,7 +89,8 @@ TEST(ScanEngine, ProgressStepsThenFullPositionThenFinished) {
     EXPECT_EQ(ProgressStepCount(c.size), c.steps);
     ConstantStore empty;  // an empty store still gets every notice
     RecordingNotices notices;
-    ScanWorker(Bytes(c.size, 0), empty, notices);
+    ScanHits hits;
+    ScanWorker(Bytes(c.size, 0), empty, hits, notices);
     EXPECT_EQ(notices.log, std::string(c.steps, 's') + "FD");
   }
 }
@@ -107,9 +112,10 @@ TEST(ScanEngine, MatchesAPlainSearchOnRandomData) {
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
     ConstantStore store;
+    ScanHits hits;
     StoreOf(store, values);
     RecordingNotices notices;
-    ScanWorker(file, store, notices);
+    ScanWorker(file, store, hits, notices);
     for (std::uint32_t v : values) {
       std::vector<std::uint32_t> expected;
       for (std::size_t off = file.size() - 4 + 1; off-- > 0;) {
@@ -117,7 +123,7 @@ TEST(ScanEngine, MatchesAPlainSearchOnRandomData) {
                                 static_cast<std::uint32_t>(file[off + 3]) << 24;
         if (w == v) expected.push_back(static_cast<std::uint32_t>(off));
       }
-      EXPECT_EQ(HitsOf(store, v), expected) << v;
+      EXPECT_EQ(HitsOf(store, hits, v), expected) << v;
     }
   }
 }

@@ -48,15 +48,15 @@ HitMap PlainScan(const Bytes& file, std::vector<std::uint32_t> values) {
   return hits;
 }
 
-HitMap RecordedHits(const ConstantStore& store) {
-  HitMap hits;
+HitMap RecordedHits(const ConstantStore& store, const ScanHits& hits) {
+  HitMap byValue;
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     std::vector<std::uint32_t> offsets;
-    for (const HitNode* n = store.NextHit(e, nullptr); n != nullptr; n = store.NextHit(e, n)) offsets.push_back(n->item);
-    EXPECT_EQ(offsets.size(), store.entry(e).hits.count);
-    if (!offsets.empty()) hits[store.entry(e).value] = offsets;
+    for (const HitNode* n = hits.NextHit(e, nullptr); n != nullptr; n = hits.NextHit(e, n)) offsets.push_back(n->item);
+    EXPECT_EQ(offsets.size(), hits.HitCount(e));
+    if (!offsets.empty()) byValue[store.entry(e).value] = offsets;
   }
-  return hits;
+  return byValue;
 }
 
 class RecordingNotices : public ScanNotices {
@@ -159,13 +159,14 @@ TEST(ScanFastPath, HitsEqualAPlainBinarySearch) {
       const Fixture f = RandomFixture(rng, c.size, c.values, c.size / 10);
       ConstantStore store;
       FillStore(store, f.values);
+      ScanHits hits;
       RecordingNotices notices;
-      ASSERT_EQ(ScanWorker(f.file, store, notices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
+      ASSERT_EQ(ScanWorker(f.file, store, hits, notices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
       const HitMap expected = PlainScan(f.file, f.values);
-      EXPECT_EQ(RecordedHits(store), expected);
+      EXPECT_EQ(RecordedHits(store, hits), expected);
       std::uint64_t total = 0;
       for (const auto& [value, offsets] : expected) total += offsets.size();
-      EXPECT_EQ(store.hitTotal(), total);
+      EXPECT_EQ(hits.hitTotal(), total);
       EXPECT_EQ(notices.log, std::string(ProgressStepCount(static_cast<std::uint32_t>(c.size)), 's') + "FD");
     }
   }
@@ -178,16 +179,18 @@ TEST(ScanFastPath, AnEmptyStoreAndAStoreOfCommonValues) {
   std::fill(file.begin() + 3000, file.end(), 0x20);
   {
     ConstantStore empty;
+    ScanHits hits;
     RecordingNotices notices;
-    EXPECT_EQ(ScanWorker(file, empty, notices), ScanOutcome::Complete);
-    EXPECT_EQ(empty.hitTotal(), 0u);
+    EXPECT_EQ(ScanWorker(file, empty, hits, notices), ScanOutcome::Complete);
+    EXPECT_EQ(hits.hitTotal(), 0u);
   }
   const std::vector<std::uint32_t> values = {0, 0xFFFFFFFFu, 0x20202020u, 0x000000FFu};
   ConstantStore store;
   FillStore(store, values);
+  ScanHits hits;
   RecordingNotices notices;
-  ScanWorker(file, store, notices);
-  EXPECT_EQ(RecordedHits(store), PlainScan(file, values));
+  ScanWorker(file, store, hits, notices);
+  EXPECT_EQ(RecordedHits(store, hits), PlainScan(file, values));
 }
 
 TEST(ScanFastPath, SplitScanRecordsWhatOneThreadRecords) {
@@ -198,24 +201,51 @@ TEST(ScanFastPath, SplitScanRecordsWhatOneThreadRecords) {
   } cases[] = {{2, 1}, {3, 7}, {4, 64}, {7, 1000}, {16, 4096}, {2, 1u << 20}};
   for (int round = 0; round < 4; ++round) {
     const Fixture f = RandomFixture(rng, 20000 + rng() % 20000, 200, 997);
-    ConstantStore single;
-    FillStore(single, f.values);
+    ConstantStore store;
+    FillStore(store, f.values);
+    ScanHits single;
     RecordingNotices singleNotices;
-    ASSERT_EQ(ScanWorker(f.file, single, singleNotices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
-    const HitMap expected = RecordedHits(single);
+    ASSERT_EQ(ScanWorker(f.file, store, single, singleNotices, ScanOptions{1, 0, 0}), ScanOutcome::Complete);
+    const HitMap expected = RecordedHits(store, single);
     ASSERT_EQ(expected, PlainScan(f.file, f.values));
     for (const Case& c : cases) {
       SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(c.threads) + " threads, ranges of " +
                    std::to_string(c.rangeSize));
-      ConstantStore split;
-      FillStore(split, f.values);
+      ScanHits split;
       RecordingNotices notices;
-      ASSERT_EQ(ScanWorker(f.file, split, notices, ScanOptions{c.threads, c.rangeSize, 0}), ScanOutcome::Complete);
-      EXPECT_EQ(RecordedHits(split), expected);
+      ASSERT_EQ(ScanWorker(f.file, store, split, notices, ScanOptions{c.threads, c.rangeSize, 0}),
+                ScanOutcome::Complete);
+      EXPECT_EQ(RecordedHits(store, split), expected);
       EXPECT_EQ(split.hitTotal(), single.hitTotal());
       EXPECT_EQ(notices.log, singleNotices.log);
       EXPECT_TRUE(notices.allOnCallingThread);
     }
+  }
+}
+
+// The store is only read by a scan: several scans of one store at once, each with its
+// own hits, some split over helper threads, each record what a lone scan records.
+TEST(ScanFastPath, ScansOnSeveralThreadsShareOneStore) {
+  std::mt19937 rng(5);
+  const Fixture f = RandomFixture(rng, 30000, 300, 1009);
+  ConstantStore store;
+  FillStore(store, f.values);
+  const HitMap expected = PlainScan(f.file, f.values);
+  constexpr int kScans = 4;
+  std::vector<ScanHits> hits(kScans);
+  ScanOutcome outcomes[kScans];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kScans; ++t) {
+    threads.emplace_back([&, t] {
+      ScanNotices quiet;
+      outcomes[t] = ScanWorker(f.file, store, hits[t], quiet, ScanOptions{1u + t % 2, 997, 0});
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kScans; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(outcomes[t], ScanOutcome::Complete);
+    EXPECT_EQ(RecordedHits(store, hits[t]), expected);
   }
 }
 
@@ -233,16 +263,17 @@ TEST(ScanFastPath, RunningOutOfRoomForHitsKeepsALowestOffsetPrefix) {
     SCOPED_TRACE(std::to_string(c.threads) + " threads, limit " + std::to_string(c.limit));
     ConstantStore store;
     FillStore(store, {0, 5});
+    ScanHits hits;
     RecordingNotices notices;
-    EXPECT_EQ(ScanWorker(zeros, store, notices, ScanOptions{c.threads, c.rangeSize, c.limit}),
+    EXPECT_EQ(ScanWorker(zeros, store, hits, notices, ScanOptions{c.threads, c.rangeSize, c.limit}),
               ScanOutcome::OutOfMemory);
     ASSERT_GE(notices.log.size(), 2u);
     EXPECT_EQ(notices.log.substr(notices.log.size() - 2), "FD");
     EXPECT_LE(notices.log.size() - 2, ProgressStepCount(static_cast<std::uint32_t>(zeros.size())));
-    const HitMap hits = RecordedHits(store);
-    const std::vector<std::uint32_t> offsets = hits.count(0) != 0 ? hits.at(0) : std::vector<std::uint32_t>{};
+    const HitMap byValue = RecordedHits(store, hits);
+    const std::vector<std::uint32_t> offsets = byValue.count(0) != 0 ? byValue.at(0) : std::vector<std::uint32_t>{};
     EXPECT_LE(offsets.size(), c.limit);
-    EXPECT_EQ(store.hitTotal(), offsets.size());
+    EXPECT_EQ(hits.hitTotal(), offsets.size());
     for (std::size_t i = 0; i < offsets.size(); ++i) {
       ASSERT_EQ(offsets[i], offsets.size() - 1 - i);  // offsets size-1 .. 0: a prefix, newest first
     }
@@ -256,9 +287,11 @@ TEST(ScanFastPath, RunningOutOfRoomForHitsKeepsALowestOffsetPrefix) {
   for (const Case& c : {Case{1, 0, zeros.size() - 3}, Case{4, 1000, 2 * zeros.size()}}) {
     ConstantStore store;
     FillStore(store, {0});
+    ScanHits hits;
     RecordingNotices notices;
-    EXPECT_EQ(ScanWorker(zeros, store, notices, ScanOptions{c.threads, c.rangeSize, c.limit}), ScanOutcome::Complete);
-    EXPECT_EQ(store.hitTotal(), zeros.size() - 3);
+    EXPECT_EQ(ScanWorker(zeros, store, hits, notices, ScanOptions{c.threads, c.rangeSize, c.limit}),
+              ScanOutcome::Complete);
+    EXPECT_EQ(hits.hitTotal(), zeros.size() - 3);
   }
 }
 

@@ -55,11 +55,12 @@ void FillStore(ConstantStore& store) {
   store.RecomputeTotals();
 }
 
-std::vector<std::uint32_t> MarkerHits(const ConstantStore& store) {
+std::vector<std::uint32_t> MarkerHits(const ConstantStore& store, const ScanSession& session) {
   std::uint32_t e = 0;
   std::vector<std::uint32_t> out;
   if (!store.FindValue(kMarker, e)) return out;
-  for (const HitNode* n = store.NextHit(e, nullptr); n; n = store.NextHit(e, n)) out.push_back(n->item);
+  const ScanHits& hits = session.hits();
+  for (const HitNode* n = hits.NextHit(e, nullptr); n; n = hits.NextHit(e, n)) out.push_back(n->item);
   return out;
 }
 
@@ -109,7 +110,7 @@ TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
   EXPECT_EQ(session.Run(store, notices), ScanOutcome::Complete);
   EXPECT_EQ(notices.Log(), "FD");
   EXPECT_EQ(notices.finishedOn, std::this_thread::get_id());
-  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));
 
   session.Finish();
   EXPECT_FALSE(session.scanning());
@@ -117,7 +118,7 @@ TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
   EXPECT_EQ(session.size(), 4u);
   // Closed for real: Windows refuses to delete a file that is still mapped.
   EXPECT_TRUE(RemoveFile(path.c_str()));
-  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));
 }
 
 TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
@@ -130,7 +131,7 @@ TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
   EXPECT_EQ(notices.Log(), "sssssssssFD");
   EXPECT_NE(notices.finishedOn, std::this_thread::get_id());
   EXPECT_EQ(session.outcome(), ScanOutcome::Complete);
-  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{96}));
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{96}));
   EXPECT_FALSE(session.scanning());
   EXPECT_TRUE(RemoveFile(path.c_str()));
 }
@@ -151,7 +152,7 @@ TEST_F(ScanSessionTest, AWorkerThatCannotStartReturnsTheSessionToIdle) {
   EXPECT_FALSE(session.scanning());
   EXPECT_TRUE(session.view().empty());
   EXPECT_TRUE(RemoveFile(second.c_str()));  // the file was closed again
-  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0}));  // no scan touched the store
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));  // the last scan's hits stay
   EXPECT_EQ(session.Begin(first.c_str()), kScanReady);  // and the next scan can start
 }
 
@@ -162,7 +163,7 @@ TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
   session.Run(store, notices);
   session.Finish();
   ASSERT_EQ(session.sectionMap().isPeImage, 1);
-  ASSERT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0x210}));
+  ASSERT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0x210}));
 
   std::filesystem::create_directory(dir.Path("folder"));
   struct Case {
@@ -192,7 +193,7 @@ TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
     EXPECT_TRUE(session.view().empty());
     EXPECT_EQ(session.sectionMap().isPeImage, 1);
     EXPECT_EQ(session.sectionMap().sectionCount, 1);
-    EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{0x210}));
+    EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0x210}));
     // Nothing was left open (Windows would refuse the removal otherwise).
     if (c.isFile) {
       EXPECT_TRUE(RemoveFile(c.path));
@@ -232,7 +233,7 @@ TEST_F(ScanSessionTest, RunWithoutABegunScanLeavesTheHits) {
   session.Run(store, second);
   EXPECT_FALSE(session.StartWorker(store, second));
   EXPECT_EQ(second.Log(), "");
-  EXPECT_EQ(MarkerHits(store), (std::vector<std::uint32_t>{4}));
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{4}));
 }
 
 TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
@@ -250,7 +251,7 @@ TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
     session.Finish();
     EXPECT_EQ(session.sectionMap().isPeImage, step.isPeImage);
     EXPECT_EQ(session.sectionMap().sectionCount, step.isPeImage);
-    EXPECT_EQ(MarkerHits(store).size(), static_cast<std::size_t>(step.isPeImage));
+    EXPECT_EQ(MarkerHits(store, session).size(), static_cast<std::size_t>(step.isPeImage));
   }
 }
 

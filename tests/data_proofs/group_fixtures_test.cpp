@@ -54,12 +54,11 @@ TEST(GroupFixtures, EachGroupAloneIsWholeWithOnlyItsListedLookAlikes) {
     const Bytes fixture = FixtureOf(reference, index);
     ASSERT_FALSE(fixture.empty());
 
-    ConstantStore store;
-    ASSERT_EQ(store.Load(database.c_str()), kStatusOk);
+    ScanHits hits;
     ScanNotices notices;
-    ASSERT_EQ(ScanWorker(fixture, store, notices), ScanOutcome::Complete);
+    ASSERT_EQ(ScanWorker(fixture, reference, hits, notices), ScanOutcome::Complete);
     std::set<std::string> whole;
-    for (const auto& row : SummaryRows(store)) {
+    for (const auto& row : SummaryRows(reference, hits)) {
       if (row.found == row.total && row.total > 0) whole.insert(stemOfName[row.name]);
     }
     std::set<std::string> expected{group.fileStem};

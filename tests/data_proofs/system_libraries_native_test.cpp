@@ -46,8 +46,9 @@ std::map<std::string, std::string> ScanWithShippedDatabase(const std::string& pa
   std::map<std::string, std::string> percentages;
   if (!file.IsOpen() || store.groupCount() == 0) return percentages;
   ScanNotices notices;
-  EXPECT_EQ(ScanWorker(file.bytes(), store, notices), ScanOutcome::Complete);
-  for (const auto& row : SummaryRows(store)) percentages[row.name] = row.percent;
+  ScanHits hits;
+  EXPECT_EQ(ScanWorker(file.bytes(), store, hits, notices), ScanOutcome::Complete);
+  for (const auto& row : SummaryRows(store, hits)) percentages[row.name] = row.percent;
   return percentages;
 }
 

@@ -45,7 +45,6 @@ void CheckConsistent(const ConstantStore& store) {
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     const vantorel::ValueEntry& entry = store.entry(e);
     if (e > 0) FUZZ_CHECK(store.entry(e - 1).value < entry.value);
-    FUZZ_CHECK(entry.hits.count == 0);
     for (const GroupRef& ref : entry.refs) {
       FUZZ_CHECK(ref.group < store.groupCount());
       FUZZ_CHECK(ref.desc < store.descCount());

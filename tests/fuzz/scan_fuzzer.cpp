@@ -54,10 +54,11 @@ vantorel::ScanOptions OptionsFrom(std::uint8_t byte) {
   return options;
 }
 
-void ScanAndCompare(std::span<const std::uint8_t> view, vantorel::ConstantStore& store,
+void ScanAndCompare(std::span<const std::uint8_t> view, const vantorel::ConstantStore& store,
                     const std::vector<std::uint32_t>& sortedValues, const vantorel::ScanOptions& options) {
   RecordedNotices notices;
-  const vantorel::ScanOutcome outcome = vantorel::ScanWorker(view, store, notices, options);
+  vantorel::ScanHits hits;
+  const vantorel::ScanOutcome outcome = vantorel::ScanWorker(view, store, hits, notices, options);
   FUZZ_CHECK(notices.fullPositions == 1 && notices.finished == 1);
   const std::uint32_t allSteps = vantorel::ProgressStepCount(static_cast<std::uint32_t>(view.size()));
 
@@ -84,30 +85,30 @@ void ScanAndCompare(std::span<const std::uint8_t> view, vantorel::ConstantStore&
     // Out of room: never more than the limit (one thread stops exactly at it; split
     // threads may stop a little short), and only the hits below some offset are kept.
     FUZZ_CHECK(outcome == vantorel::ScanOutcome::OutOfMemory);
-    FUZZ_CHECK(limit != 0 && store.hitTotal() <= limit && store.hitTotal() < total);
-    if (options.threads <= 1) FUZZ_CHECK(store.hitTotal() == limit);
+    FUZZ_CHECK(limit != 0 && hits.hitTotal() <= limit && hits.hitTotal() < total);
+    if (options.threads <= 1) FUZZ_CHECK(hits.hitTotal() == limit);
     FUZZ_CHECK(notices.steps <= allSteps);
     std::vector<std::uint32_t> ascending;
     for (const auto& [value, offsets] : expected) ascending.insert(ascending.end(), offsets.begin(), offsets.end());
     std::sort(ascending.begin(), ascending.end());
-    const std::uint32_t firstLost = ascending[static_cast<std::size_t>(store.hitTotal())];
+    const std::uint32_t firstLost = ascending[static_cast<std::size_t>(hits.hitTotal())];
     for (auto& [value, offsets] : expected) {
       offsets.erase(std::remove_if(offsets.begin(), offsets.end(),
                                    [firstLost](std::uint32_t offset) { return offset >= firstLost; }),
                     offsets.end());
     }
-    total = store.hitTotal();
+    total = hits.hitTotal();
   }
-  FUZZ_CHECK(store.hitTotal() == total);
+  FUZZ_CHECK(hits.hitTotal() == total);
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     const std::uint32_t value = store.entry(e).value;
     std::vector<std::uint32_t> offsets;
-    for (const vantorel::HitNode* node = store.NextHit(e, nullptr); node != nullptr;
-         node = store.NextHit(e, node)) {
+    for (const vantorel::HitNode* node = hits.NextHit(e, nullptr); node != nullptr;
+         node = hits.NextHit(e, node)) {
       offsets.push_back(node->item);
       FUZZ_CHECK(offsets.size() <= total);
     }
-    FUZZ_CHECK(store.entry(e).hits.count == offsets.size());
+    FUZZ_CHECK(hits.HitCount(e) == offsets.size());
     const auto it = expected.find(value);
     FUZZ_CHECK(offsets == (it == expected.end() ? std::vector<std::uint32_t>{} : it->second));
   }

@@ -48,7 +48,7 @@ void MainDialog::ShowSummary() {
   if (scanning != 0) scan.Finish();
   resultList.ClearAll();
   for (const ColumnSpec& column : SummaryColumns()) resultList.AddColumn(column.header.c_str(), column.width);
-  for (const SummaryRow& row : SummaryRows(context.store)) {
+  for (const SummaryRow& row : SummaryRows(context.store, scan.hits())) {
     const std::string cells[] = {row.name, row.percent};
     resultList.AddRow(cells);
   }
@@ -82,7 +82,8 @@ void MainDialog::OnListDoubleClick(WPARAM, LPARAM lParam) {
   const bool pe = scan.sectionMap().isPeImage != 0;
   resultList.ClearAll();
   for (const ColumnSpec& column : DetailColumns(pe)) resultList.AddColumn(column.header.c_str(), column.width);
-  for (const DetailRow& hit : DetailRows(context.store, static_cast<std::uint16_t>(group), scan.sectionMap()))
+  for (const DetailRow& hit :
+       DetailRows(context.store, scan.hits(), static_cast<std::uint16_t>(group), scan.sectionMap()))
     resultList.AddRow(hit.Cells(pe));
   detailShown = 1;
   resultList.Sort(&MainDialog::CompareRows);

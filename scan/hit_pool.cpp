@@ -1,4 +1,4 @@
-#include "store/hit_list.h"
+#include "scan/hit_pool.h"
 
 #include <new>
 
@@ -10,7 +10,7 @@ std::uint32_t HitPool::Allocate(std::uint32_t next, std::uint32_t item) {
   const std::size_t block = static_cast<std::size_t>(index >> kShift);
   if (block == blocks_.size()) {
     // Blocks are never moved, so nodes stay put and growth costs no copy of the hits.
-    std::unique_ptr<HitNode[]> fresh(new (std::nothrow) HitNode[kBlockSize]);
+    std::unique_ptr<HitSlot[]> fresh(new (std::nothrow) HitSlot[kBlockSize]);
     if (!fresh) return kNoNode;
     try {
       blocks_.push_back(std::move(fresh));
@@ -18,13 +18,13 @@ std::uint32_t HitPool::Allocate(std::uint32_t next, std::uint32_t item) {
       return kNoNode;
     }
   }
-  blocks_[block][index & kMask] = HitNode{next, item};
+  blocks_[block][index & kMask].node = HitNode{next, item};
   ++next_;
   ++used_;
   return static_cast<std::uint32_t>(index);
 }
 
-std::uint32_t HitPool::Adopt(std::unique_ptr<HitNode[]> block, std::uint32_t filled) {
+std::uint32_t HitPool::Adopt(std::unique_ptr<HitSlot[]> block, std::uint32_t filled) {
   // The adopted block goes after the last one; what the last one had left is unused.
   const std::uint64_t first = std::uint64_t{blocks_.size()} << kShift;
   if (first + kBlockSize > kNoNode) return kNoNode;
