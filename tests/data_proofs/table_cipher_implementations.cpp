@@ -338,4 +338,86 @@ Bytes Cast256Encrypt(PackedWords sboxes, PackedWords masks, PackedWords rotation
   return out;
 }
 
+namespace {
+
+using Block128 = std::array<std::uint8_t, 16>;
+
+Block128 Xor(const Block128& a, const Block128& b) {
+  Block128 c{};
+  for (unsigned j = 0; j < 16; ++j) c[j] = a[j] ^ b[j];
+  return c;
+}
+
+// The block rotated right by `n` bits, as one 128-bit big-endian number.
+Block128 RotateRight(const Block128& a, unsigned n) {
+  Block128 c{};
+  const unsigned bytes = n / 8, bits = n % 8;
+  for (unsigned j = 0; j < 16; ++j) {
+    const unsigned hi = a[(j + 16 - bytes) % 16], lo = a[(j + 15 - bytes) % 16];
+    c[j] = static_cast<std::uint8_t>(bits == 0 ? hi : (hi >> bits) | (lo << (8 - bits)));
+  }
+  return c;
+}
+
+// ARIA's diffusion layer A: byte i of the result is the XOR of the seven input bytes
+// of row i of its 16 x 16 binary involution.
+Block128 AriaDiffusion(const Block128& x) {
+  static constexpr std::uint8_t kRows[16][7] = {
+      {3, 4, 6, 8, 9, 13, 14},    {2, 5, 7, 8, 9, 12, 15},   {1, 4, 6, 10, 11, 12, 15},
+      {0, 5, 7, 10, 11, 13, 14},  {0, 2, 5, 8, 11, 14, 15},  {1, 3, 4, 9, 10, 14, 15},
+      {0, 2, 7, 9, 10, 12, 13},   {1, 3, 6, 8, 11, 12, 13},  {0, 1, 4, 7, 10, 13, 15},
+      {0, 1, 5, 6, 11, 12, 14},   {2, 3, 5, 6, 8, 13, 15},   {2, 3, 4, 7, 9, 12, 14},
+      {1, 2, 6, 7, 9, 11, 12},    {0, 3, 6, 7, 8, 10, 13},   {0, 3, 4, 5, 9, 11, 14},
+      {1, 2, 4, 5, 8, 10, 15}};
+  Block128 y{};
+  for (unsigned i = 0; i < 16; ++i) {
+    for (std::uint8_t j : kRows[i]) y[i] ^= x[j];
+  }
+  return y;
+}
+
+}  // namespace
+
+Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, const Bytes& key,
+                  const Bytes& block) {
+  // Substitution layers: odd rounds use SB1 SB2 SB3 SB4, even ones SB3 SB4 SB1 SB2.
+  auto substitute = [&](const Block128& x, bool odd) {
+    Block128 y{};
+    for (unsigned j = 0; j < 16; ++j) {
+      const unsigned box = odd ? j % 4 : (j + 2) % 4;
+      y[j] = sboxes[256 * box + x[j]];
+    }
+    return y;
+  };
+  auto fo = [&](const Block128& d, const Block128& k) { return AriaDiffusion(substitute(Xor(d, k), true)); };
+  auto fe = [&](const Block128& d, const Block128& k) { return AriaDiffusion(substitute(Xor(d, k), false)); };
+  auto constant = [&](unsigned index) {  // C1..C3, then C1, C2 again
+    Block128 c{};
+    for (unsigned j = 0; j < 16; ++j) {
+      c[j] = static_cast<std::uint8_t>(constants[4 * (index % 3) + j / 4] >> (24 - 8 * (j % 4)));
+    }
+    return c;
+  };
+  const unsigned first = static_cast<unsigned>(key.size() / 8 - 2);  // 0, 1, 2
+  const unsigned rounds = 12 + 2 * first;
+  Block128 kl{}, kr{};
+  for (std::size_t j = 0; j < key.size(); ++j) (j < 16 ? kl[j] : kr[j - 16]) = key[j];
+  Block128 w[4];
+  w[0] = kl;
+  w[1] = Xor(fo(w[0], constant(first)), kr);
+  w[2] = Xor(fe(w[1], constant(first + 1)), w[0]);
+  w[3] = Xor(fo(w[2], constant(first + 2)), w[1]);
+  // ek(4g + i + 1) = W[i] ^ (W[(i + 1) mod 4] >>> r_g), r = 19, 31, 128 - 61, 128 - 31, 128 - 19.
+  const unsigned shifts[5] = {19, 31, 128 - 61, 128 - 31, 128 - 19};
+  std::vector<Block128> ek;
+  for (unsigned n = 0; n < rounds + 1; ++n) {
+    ek.push_back(Xor(w[n % 4], RotateRight(w[(n + 1) % 4], shifts[n / 4])));
+  }
+  Block128 p{};
+  for (unsigned j = 0; j < 16; ++j) p[j] = block[j];
+  for (unsigned r = 0; r + 1 < rounds; ++r) p = (r % 2 == 0) ? fo(p, ek[r]) : fe(p, ek[r]);
+  p = Xor(substitute(Xor(p, ek[rounds - 1]), false), ek[rounds]);
+  return Bytes(p.begin(), p.end());
+}
+
 }  // namespace vantorel::data_proofs

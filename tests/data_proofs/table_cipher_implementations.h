@@ -42,4 +42,9 @@ Bytes AnubisEncrypt(PackedWords t0to3, PackedWords t4, PackedWords t5, PackedWor
 Bytes Cast256Encrypt(PackedWords sboxes, PackedWords masks, PackedWords rotations,
                      const Bytes& key, const Bytes& block);
 
+// ARIA (RFC 5794) with its four S-boxes SB1..SB4 (256 bytes each, in that order) and
+// the key constants C1..C3 (12 words); a key of 16, 24 or 32 bytes.
+Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, const Bytes& key,
+                  const Bytes& block);
+
 }  // namespace vantorel::data_proofs

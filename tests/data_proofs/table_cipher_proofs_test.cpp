@@ -120,5 +120,44 @@ TEST(TableCipherProofs, Cast256MasksAndRotationsWithCast128SboxesGiveRfc2612) {
   }
 }
 
+// ARIA's RFC 5794 vectors, its S-boxes taken from the 32-bit tables (whose every word
+// must be its S-box entry spread with one zero byte) or from the byte groups.
+TEST(TableCipherProofs, AriaTablesAndKeyConstantsGiveRfc5794) {
+  std::vector<std::uint8_t> fromWords(1024), fromBytes(1024);
+  for (unsigned box = 0; box < 4; ++box) {
+    const auto& table = BlockValues("aria", box, 256);
+    for (unsigned x = 0; x < 256; ++x) {
+      const unsigned zeroByte = box;  // S1 00sss, S2 s00ss, X1 ss00s, X2 sss00
+      const std::uint8_t s = static_cast<std::uint8_t>(table[x] >> (zeroByte == 3 ? 8 : 0));
+      EXPECT_EQ(table[x], (s * 0x01010101u) & ~(0xFF000000u >> (8 * zeroByte))) << box << " " << x;
+      fromWords[256 * box + x] = s;
+    }
+  }
+  const auto& aesSbox = BlockValues("aes_sbox", 0, 64);
+  const auto& aesInverse = BlockValues("aes_inverse_sbox", 0, 64);
+  const auto& sb2 = BlockValues("aria_bytes", 0, 64);
+  const auto& sb4 = BlockValues("aria_bytes", 1, 64);
+  for (unsigned x = 0; x < 256; ++x) {
+    fromBytes[x] = PackedByte(aesSbox, x);
+    fromBytes[256 + x] = PackedByte(sb2, x);
+    fromBytes[512 + x] = PackedByte(aesInverse, x);
+    fromBytes[768 + x] = PackedByte(sb4, x);
+  }
+  const auto& constants = BlockValues("aria", 4, 12);
+  struct Case {
+    const char *key, *cipher;
+  };
+  for (const Case& c :
+       {Case{"000102030405060708090a0b0c0d0e0f", "d718fbd6ab644c739da95f3be6451778"},
+        Case{"000102030405060708090a0b0c0d0e0f1011121314151617", "26449c1805dbe7aa25a468ce263a9e79"},
+        Case{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+             "f92bd7c79fb72e2f2b8f80c1972d24fc"}}) {
+    SCOPED_TRACE(c.key);
+    const Bytes plain = BytesOfHex("00112233445566778899aabbccddeeff");
+    EXPECT_EQ(HexOf(AriaEncrypt(fromWords, constants, BytesOfHex(c.key), plain)), c.cipher);
+    EXPECT_EQ(HexOf(AriaEncrypt(fromBytes, constants, BytesOfHex(c.key), plain)), c.cipher);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

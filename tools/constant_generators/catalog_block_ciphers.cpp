@@ -1,6 +1,7 @@
 #include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
+#include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/khazad_anubis_tables.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/safer_tables.h"
@@ -66,6 +67,40 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                     {"CAST-256's key schedule rotations Tr = 19 + 17k mod 32, which repeat every",
                      "32 steps: the 32 bytes of one period, four a word."},
                     {{"Tr[0..31], four bytes a word", PackBytes(tr, 32)}}});
+
+  // ARIA: SB1 = AES's S-box, SB3 its inverse, SB2 published, SB4 SB2's inverse. Fast
+  // implementations spread each into a 32-bit table with one zero byte: S1 = (0 s s s),
+  // S2 = (s 0 s s), X1 = (s s 0 s), X2 = (s s s 0) for SB1, SB2, SB3, SB4.
+  const auto sb1 = AesSbox();
+  const auto sb3 = AesInverseSbox();
+  const auto& sb2 = AriaSb2();
+  std::uint8_t sb4[256];
+  for (unsigned x = 0; x < 256; ++x) sb4[sb2[x]] = static_cast<std::uint8_t>(x);
+  auto spread = [](const std::uint8_t* box, unsigned zeroByte) {
+    std::vector<std::uint32_t> table;
+    for (unsigned x = 0; x < 256; ++x) {
+      table.push_back((box[x] * 0x01010101u) & ~(0xFF000000u >> (8 * zeroByte)));
+    }
+    return table;
+  };
+  const auto ariaConstants = InversePiFractionWords(12);
+  groups.push_back(
+      {"aria",
+       "ARIA (S1, S2, X1, X2 and key constants, 32-bit words)",
+       {"ARIA (RFC 5794): its four S-boxes spread into 32-bit tables as fast",
+        "implementations keep them, and the key constants C1..C3, the first 384 bits of",
+        "1/pi's fraction. S1 and X1 hold AES's S-box and its inverse, in other words."},
+       {{"S1: SB1 (AES's S-box) as 00 s s s", spread(sb1.data(), 0)},
+        {"S2: SB2 as s 00 s s", spread(sb2.data(), 1)},
+        {"X1: SB3 (AES's inverse S-box) as s s 00 s", spread(sb3.data(), 2)},
+        {"X2: SB4 (SB2's inverse) as s s s 00", spread(sb4, 3)},
+        {"key constants C1, C2, C3: 1/pi's fraction, 128 bits each", ariaConstants}}});
+  groups.push_back({"aria_bytes",
+                    "ARIA (SB2 and SB4, bytes)",
+                    {"ARIA's own S-boxes SB2 and its inverse SB4 as byte tables, four entries a",
+                     "word; its SB1 and SB3 are AES's S-box and inverse S-box."},
+                    {{"SB2, four bytes a word", PackBytes(sb2.data(), 256)},
+                     {"SB4, four bytes a word", PackBytes(sb4, 256)}}});
 
   const auto khazad = Halves(KhazadTables());
   ConstantGroup khazadGroup{

@@ -38,6 +38,30 @@ std::vector<std::uint32_t> PiFractionWords(std::size_t count) {
   return words;
 }
 
+std::vector<std::uint32_t> InversePiFractionWords(std::size_t count) {
+  // floor(2^(f + s) / P) with P = floor(pi * 2^s) and s = f + 64 bits: P's truncation
+  // moves the quotient by less than 2^-60 of a unit, far below the last bit kept
+  // unless the expansion had a run of 60 equal bits there.
+  const unsigned fractionBits = static_cast<unsigned>(32 * count);
+  const unsigned scaleBits = fractionBits + 64;
+  const auto piWords = PiFractionWords(scaleBits / 32);
+  BigUnsigned pi(3);
+  for (std::uint32_t word : piWords) pi = (pi << 32) + BigUnsigned(word);
+  BigUnsigned remainder = BigUnsigned::PowerOfTwo(fractionBits + scaleBits);
+  BigUnsigned quotient;
+  for (unsigned bit = fractionBits + 1; bit-- > 0;) {
+    const BigUnsigned shifted = pi << bit;
+    if (shifted <= remainder) {
+      remainder -= shifted;
+      quotient += BigUnsigned::PowerOfTwo(bit);
+    }
+  }
+  // 1/pi < 1: the quotient is the fraction alone.
+  std::vector<std::uint32_t> words(count);
+  for (std::size_t j = 0; j < count; ++j) words[j] = quotient.Limb(count - 1 - j);
+  return words;
+}
+
 std::uint32_t EFractionWord() {
   const unsigned scaleBits = 128;
   BigUnsigned term = BigUnsigned::PowerOfTwo(scaleBits);

@@ -12,6 +12,9 @@ namespace vantorel::generators {
 // The first `count` 32-bit words of pi's fractional part in hexadecimal (0x243F6A88,
 // 0x85A308D3, ...).
 std::vector<std::uint32_t> PiFractionWords(std::size_t count);
+// The first `count` 32-bit words of 1/pi's fractional part (0x517CC1B7, 0x27220A94,
+// ...), ARIA's key constants.
+std::vector<std::uint32_t> InversePiFractionWords(std::size_t count);
 // floor((e - 2) * 2^32).
 std::uint32_t EFractionWord();
 // floor((phi - 1) * 2^32), phi being the golden ratio; also floor(2^32 / phi).

@@ -21,5 +21,6 @@ const std::array<std::uint8_t, 256>& Md2Sbox();
 const std::array<std::uint16_t, 128>& KasumiS7();
 const std::array<std::uint16_t, 512>& KasumiS9();
 const std::array<std::uint8_t, 256>& KhazadAnubisSbox();
+const std::array<std::uint8_t, 256>& AriaSb2();
 
 }  // namespace vantorel::generators
