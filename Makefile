@@ -1,7 +1,7 @@
 # Quick start:
 #   make run FILE=/path/to/file   scan a file with the shipped database
 #   make test                     install what is missing, build both builds, run every test
-.PHONY: skins all deps native windows test test-native test-windows run gui bench fuzz clean
+.PHONY: skins all deps native python windows test test-native test-windows run gui bench fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build
@@ -12,9 +12,14 @@ all: native windows
 deps:
 	@scripts/install-deps
 
+# The native build includes the Python package (build/python/vantorel, importable with
+# PYTHONPATH=build/python) and its tests.
 native: deps
-	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_PYTHON=ON >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
+
+python: native
+	@echo "the package is in $(NATIVE)/python: PYTHONPATH=$(NATIVE)/python python3 -c 'import vantorel'"
 
 # The Windows build takes the shipped database from the native build (same format).
 windows: native

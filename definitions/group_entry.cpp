@@ -43,8 +43,7 @@ void AddBlocks(ConstantStore& store, std::uint16_t g, ParsedDefinition& parsed,
 // it into a ParsedDefinition first gives the same calls in the same order, and lets
 // the store's limits be checked before anything is appended, so a refused group never
 // leaves half of itself behind.
-CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
-                               const char* databasePath, bool scanRunning) noexcept {
+CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning) noexcept {
   CommitOutcome outcome;
   ParsedDefinition parsed;
   try {
@@ -87,7 +86,13 @@ CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
   outcome.groupIndex = g;
   AddBlocks(store, static_cast<std::uint16_t>(g), parsed, outcome);
   store.SortValues();
-  outcome.saveStatus = store.Save(databasePath);
+  return outcome;
+}
+
+CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
+                               const char* databasePath, bool scanRunning) noexcept {
+  CommitOutcome outcome = AddDefinition(store, text, scanRunning);
+  if (outcome.groupAdded) outcome.saveStatus = store.Save(databasePath);
   return outcome;
 }
 

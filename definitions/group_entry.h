@@ -42,6 +42,9 @@ struct CommitOutcome {
 CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
                                const char* databasePath, bool scanRunning = false) noexcept;
 
+// The same without the save: the group is in memory only and saveStatus stays 0.
+CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning = false) noexcept;
+
 // The message box a commit calls for, as indexes into Messages(); text is -1 when no
 // box is due (a parse error, which the status field shows, or a refusal during a scan,
 // which the caller words itself).

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "scan/byte_order.h"
-
 namespace vantorel {
+
+enum class ByteOrder { Little, Big };
 
 class HeaderReader {
  public:

@@ -1,0 +1,158 @@
+// The _vantorel extension: the shared database, the scan of a file or of any buffer
+// without a copy, and the plain result types. Outcomes come back as enums and the pure
+// Python layer (vantorel/__init__.py) turns them into the package's exceptions; only
+// std::bad_alloc becomes MemoryError here. The interpreter lock is released around
+// every wait for the database and every scan.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "python/scan_report.h"
+#include "python/shared_store.h"
+
+namespace py = pybind11;
+using namespace vantorel::python;
+
+namespace {
+
+// A contiguous read-only view of any object with the buffer protocol, released with the
+// interpreter lock held (the destructor runs where the view was taken).
+class BufferView {
+ public:
+  explicit BufferView(py::handle object) {
+    if (PyObject_GetBuffer(object.ptr(), &view_, PyBUF_SIMPLE) != 0) throw py::error_already_set();
+  }
+  ~BufferView() { PyBuffer_Release(&view_); }
+  BufferView(const BufferView&) = delete;
+  BufferView& operator=(const BufferView&) = delete;
+  std::span<const std::uint8_t> bytes() const {
+    return {static_cast<const std::uint8_t*>(view_.buf), static_cast<std::size_t>(view_.len)};
+  }
+
+ private:
+  Py_buffer view_{};
+};
+
+std::string Bytes(const py::bytes& path) { return std::string(path); }
+
+}  // namespace
+
+PYBIND11_MODULE(_vantorel, m) {
+  m.doc() = "The native core of the vantorel package; use the vantorel module instead.";
+
+  py::enum_<LoadResult>(m, "LoadResult")
+      .value("LOADED", LoadResult::Loaded)
+      .value("CANNOT_LOAD", LoadResult::CannotLoad)
+      .value("DAMAGED", LoadResult::Damaged);
+  py::enum_<AddStatus>(m, "AddStatus")
+      .value("ADDED", AddStatus::Added)
+      .value("NOT_CP1251", AddStatus::NotCp1251)
+      .value("SYNTAX_ERROR", AddStatus::SyntaxError)
+      .value("NAME_TAKEN", AddStatus::NameTaken)
+      .value("DATABASE_FULL", AddStatus::DatabaseFull);
+  py::enum_<SaveResult>(m, "SaveResult").value("SAVED", SaveResult::Saved).value("CANNOT_SAVE", SaveResult::CannotSave);
+  py::enum_<FileScan>(m, "FileScan")
+      .value("SCANNED", FileScan::Scanned)
+      .value("CANNOT_OPEN", FileScan::CannotOpen)
+      .value("TOO_SHORT", FileScan::TooShort);
+
+  py::class_<AddResult>(m, "AddResult")
+      .def_readonly("status", &AddResult::status)
+      .def_readonly("code", &AddResult::code)
+      .def_readonly("line", &AddResult::line)
+      .def_readonly("column", &AddResult::column)
+      .def_readonly("message", &AddResult::message)
+      .def_readonly("name", &AddResult::name)
+      .def_readonly("values_not_added", &AddResult::valuesNotAdded);
+
+  py::class_<GroupReport>(m, "GroupResult", "One group's counts in a scan.")
+      .def_readonly("index", &GroupReport::index, "The group's index in the database.")
+      .def_readonly("name", &GroupReport::name)
+      .def_readonly("found", &GroupReport::found, "Distinct values of the group seen at least once.")
+      .def_readonly("total", &GroupReport::total, "The group's values (one listed twice counts twice).")
+      .def_readonly("percent_text", &GroupReport::percent, "found/total as the command line prints it: '33.33'.")
+      .def_property_readonly(
+          "percent", [](const GroupReport& g) { return g.total == 0 ? 0.0 : g.found * 100.0 / g.total; },
+          "found/total in percent, unrounded.")
+      .def("__repr__", [](const GroupReport& g) {
+        return "GroupResult(name=" + std::string(py::repr(py::str(g.name))) + ", found=" + std::to_string(g.found) +
+               ", total=" + std::to_string(g.total) + ", percent=" + g.percent + ")";
+      });
+
+  py::class_<HitReport>(m, "Hit", "One place where a value of a group was seen.")
+      .def_readonly("group", &HitReport::group)
+      .def_readonly("offset", &HitReport::offset, "File offset (of the buffer's first byte: 0).")
+      .def_readonly("address", &HitReport::address, "Load address, or None when no section holds the offset.")
+      .def_readonly("section", &HitReport::section, "Section name, or None.")
+      .def_readonly("value", &HitReport::value)
+      .def_readonly("description", &HitReport::description)
+      .def("__repr__", [](const HitReport& h) {
+        return "Hit(group=" + std::string(py::repr(py::str(h.group))) + ", offset=" + std::to_string(h.offset) +
+               ", value=" + std::to_string(h.value) + ")";
+      });
+
+  py::class_<ScanReport>(m, "ScanReport")
+      .def_readonly("size", &ScanReport::size)
+      .def_readonly("format", &ScanReport::format)
+      .def_readonly("image_base", &ScanReport::imageBase)
+      .def_property_readonly("complete", [](const ScanReport& r) { return r.end == ScanEnd::Complete; })
+      .def_readonly("groups", &ScanReport::groups)
+      .def_readonly("hits", &ScanReport::hits);
+
+  py::class_<SharedStore, std::shared_ptr<SharedStore>>(m, "Store")
+      .def(py::init<>())
+      .def("load", [](SharedStore& s, const py::bytes& path) {
+        const std::string p = Bytes(path);
+        py::gil_scoped_release unlocked;
+        return s.Load(p);
+      })
+      .def("group_names", [](const SharedStore& s) {
+        py::gil_scoped_release unlocked;
+        return s.GroupNames();
+      })
+      .def("group_text", [](const SharedStore& s, const std::string& name) {
+        py::gil_scoped_release unlocked;
+        return s.GroupText(name);
+      })
+      .def("add", [](SharedStore& s, const std::string& text) {
+        py::gil_scoped_release unlocked;
+        return s.Add(text);
+      })
+      .def("save", [](SharedStore& s, const py::bytes& path) {
+        const std::string p = Bytes(path);
+        py::gil_scoped_release unlocked;
+        return s.Save(p);
+      })
+      .def("group_count", [](const SharedStore& s) {
+        py::gil_scoped_release unlocked;
+        return s.groupCount();
+      })
+      .def("scan_path", [](const SharedStore& s, const py::bytes& path, bool hits) {
+        const std::string p = Bytes(path);
+        auto report = std::make_unique<ScanReport>();
+        FileScan result;
+        {
+          py::gil_scoped_release unlocked;
+          result = s.ScanPath(p, hits, *report);
+        }
+        if (result != FileScan::Scanned) return py::make_tuple(result, py::none());
+        return py::make_tuple(result, py::cast(std::move(report)));
+      })
+      .def("scan_buffer", [](const SharedStore& s, py::handle data, bool hits) {
+        BufferView buffer(data);
+        const std::span<const std::uint8_t> bytes = buffer.bytes();
+        if (bytes.size() < 4) return py::make_tuple(FileScan::TooShort, py::none());
+        if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return py::make_tuple(FileScan::CannotOpen, py::none());
+        auto report = std::make_unique<ScanReport>();
+        {
+          py::gil_scoped_release unlocked;
+          *report = s.ScanBytes(bytes, hits);
+        }
+        return py::make_tuple(FileScan::Scanned, py::cast(std::move(report)));
+      });
+}

@@ -1,0 +1,111 @@
+#include "python/shared_store.h"
+
+#include <mutex>
+
+#include "definitions/definition_input.h"
+#include "definitions/group_entry.h"
+#include "definitions/group_listing.h"
+#include "platform/cp1251.h"
+#include "ui/message_table.h"
+
+namespace vantorel::python {
+
+LoadResult SharedStore::Load(const std::string& path) {
+  std::unique_lock writer(lock_);
+  switch (store_.Load(path.c_str())) {
+    case kStatusOk:
+      return LoadResult::Loaded;
+    case kStatusDamaged:
+      return LoadResult::Damaged;
+    default:
+      return LoadResult::CannotLoad;
+  }
+}
+
+std::vector<std::string> SharedStore::GroupNames() const {
+  std::shared_lock reader(lock_);
+  std::vector<std::string> names;
+  names.reserve(store_.groupCount());
+  for (const std::string& name : store_.groupNames()) names.push_back(Cp1251ToUtf8(name));
+  return names;
+}
+
+std::optional<std::string> SharedStore::GroupText(std::string_view utf8Name) const {
+  std::string name;
+  std::size_t badOffset = 0;
+  if (!Utf8ToCp1251(utf8Name, name, badOffset)) return std::nullopt;
+  std::shared_lock reader(lock_);
+  const int g = store_.FindGroup(name);
+  if (g < 0) return std::nullopt;
+  std::string text;
+  for (char c : RenderGroupText(store_, static_cast<std::uint16_t>(g))) {
+    if (c != '\r') text += c;  // the editor's CR LF; Python text has LF
+  }
+  return Cp1251ToUtf8(text);
+}
+
+AddResult SharedStore::Add(std::string_view utf8Text) {
+  AddResult result;
+  DefinitionInput input;
+  if (!input.Convert(utf8Text)) {
+    result.status = AddStatus::NotCp1251;
+    result.line = input.error().line;
+    result.column = input.error().column;
+    result.message = "character with no code page 1251 form (or not UTF-8)";
+    return result;
+  }
+  std::unique_lock writer(lock_);
+  const CommitOutcome outcome = AddDefinition(store_, input.text());
+  if (outcome.parseCode != kStatusOk) {
+    const SourcePosition at = input.PositionOf(outcome.caretOffset);
+    result.status = AddStatus::SyntaxError;
+    result.code = outcome.parseCode;
+    result.line = at.line;
+    result.column = at.column;
+    result.message = Cp1251ToUtf8(Messages()[outcome.parseCode]);
+    return result;
+  }
+  if (outcome.nameTaken) {
+    result.status = AddStatus::NameTaken;
+    result.code = kMsgNameTaken;
+    result.message = Cp1251ToUtf8(Messages()[kMsgNameTaken]);
+    return result;
+  }
+  if (!outcome.groupAdded) {
+    result.status = AddStatus::DatabaseFull;
+    result.code = kStatusCannotSave;
+    result.message = "the database cannot take the group (65,535 groups or descriptions, or memory ran out)";
+    return result;
+  }
+  result.name = Cp1251ToUtf8(store_.groupName(static_cast<std::size_t>(outcome.groupIndex)));
+  result.valuesNotAdded = outcome.valuesNotAdded;
+  return result;
+}
+
+SaveResult SharedStore::Save(const std::string& path) {
+  // Save recomputes the totals, which scans read: it takes the store alone.
+  std::unique_lock writer(lock_);
+  return store_.Save(path.c_str()) == kStatusOk ? SaveResult::Saved : SaveResult::CannotSave;
+}
+
+std::size_t SharedStore::groupCount() const {
+  std::shared_lock reader(lock_);
+  return store_.groupCount();
+}
+
+std::uint32_t SharedStore::entryCount() const {
+  std::shared_lock reader(lock_);
+  return store_.entryCount();
+}
+
+ScanReport SharedStore::ScanBytes(std::span<const std::uint8_t> view, bool withHits) const {
+  std::shared_lock reader(lock_);
+  return ScanView(store_, view, withHits);
+}
+
+FileScan SharedStore::ScanPath(const std::string& path, bool withHits, ScanReport& report) const {
+  std::shared_lock reader(lock_);
+  return ScanFile(store_, path.c_str(), withHits, report);
+}
+
+}  // namespace vantorel::python

@@ -1,0 +1,66 @@
+// One database shared by any number of Python threads: scans read it together under a
+// shared lock, while adding a group or saving takes it alone, so the store never changes
+// under a scan. Every method is called without the interpreter lock (the callers release
+// it first), so a thread waiting here never holds up the others. No exception leaves a
+// method but std::bad_alloc.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "python/scan_report.h"
+#include "store/constant_store.h"
+
+namespace vantorel::python {
+
+enum class LoadResult { Loaded, CannotLoad, Damaged };
+
+enum class AddStatus {
+  Added,          // the group is in the database (not yet saved)
+  NotCp1251,      // a character is malformed UTF-8 or has no code page 1251 form
+  SyntaxError,    // the parser refused the text
+  NameTaken,      // a group of that name exists
+  DatabaseFull,   // 65,535 groups or descriptions, or memory ran out
+};
+
+struct AddResult {
+  AddStatus status = AddStatus::Added;
+  int code = 0;             // the parser's status code (7 to 16) or the message index
+  std::size_t line = 0;     // 1-based position of the error in the text, for the first
+  std::size_t column = 0;   // two statuses
+  std::string message;      // UTF-8
+  std::string name;         // the group's name, UTF-8 (when it could be read)
+  std::uint32_t valuesNotAdded = 0;
+};
+
+enum class SaveResult { Saved, CannotSave };
+
+class SharedStore {
+ public:
+  // Fills the empty store from the file at `path` (bytes as the system takes them).
+  LoadResult Load(const std::string& path);
+
+  std::vector<std::string> GroupNames() const;  // UTF-8, database order
+  // The group's definition as `show` prints it (LF line ends, UTF-8), or nothing.
+  std::optional<std::string> GroupText(std::string_view utf8Name) const;
+  // Reads a definition (UTF-8, any line ends) into a new group, in memory only.
+  AddResult Add(std::string_view utf8Text);
+  // Writes the whole database to `path` atomically.
+  SaveResult Save(const std::string& path);
+
+  std::size_t groupCount() const;
+  std::uint32_t entryCount() const;
+
+  ScanReport ScanBytes(std::span<const std::uint8_t> view, bool withHits) const;
+  FileScan ScanPath(const std::string& path, bool withHits, ScanReport& report) const;
+
+ private:
+  mutable std::shared_mutex lock_;
+  ConstantStore store_;
+};
+
+}  // namespace vantorel::python

@@ -1,0 +1,264 @@
+"""Vantorel: which known constants (crypto, hash and checksum tables) occur in a file.
+
+A Database holds named groups of 32-bit constants; Database.scan reads a
+little-endian value at every byte offset of a file or buffer and reports, per
+group, how many of its distinct values were seen and, on request, where::
+
+    import vantorel
+    db = vantorel.Database()                 # the shipped database
+    result = db.scan("/usr/lib/x86_64-linux-gnu/libz.so.1", hits=True)
+    for group in result.found:
+        print(group.name, group.percent_text)
+
+One Database may be used by many threads at once: scans share it and run without
+the interpreter lock; adding a group waits for the scans and the scans for it.
+For corpora on a cluster, see vantorel.dask.
+"""
+
+from __future__ import annotations
+
+import os
+import stat as _stat
+from typing import Iterable, List, Optional, Union
+
+from . import _vantorel
+from ._errors import DatabaseError, DefinitionError, ScanError, VantorelError
+from ._vantorel import GroupResult, Hit
+
+__all__ = [
+    "Database",
+    "ScanResult",
+    "GroupResult",
+    "Hit",
+    "VantorelError",
+    "DatabaseError",
+    "DefinitionError",
+    "ScanError",
+    "SHIPPED_DATABASE",
+]
+
+#: The database the package ships, built from the repository's definition files.
+SHIPPED_DATABASE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "vantorel.mvt")
+
+#: Files of this size or more cannot be scanned (offsets are 32-bit).
+MAX_FILE_SIZE = 1 << 32
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+
+def _display(path: PathLike) -> str:
+    return os.fsdecode(os.fspath(path))
+
+
+class ScanResult:
+    """What one scan found.
+
+    format      "PE32", "PE32+" or "plain data"
+    size        bytes scanned
+    image_base  the PE image base, or None
+    complete    False when the hits outgrew memory and the scan stopped early
+                (the counts then cover only the start of the file)
+    groups      every group of the database (GroupResult), in the command line's order
+    found       the groups with at least one value seen
+    hits        with hits=True: every Hit of every group found, else None
+    path        the file scanned, or None for a buffer
+    """
+
+    __slots__ = ("format", "size", "image_base", "complete", "groups", "hits", "path")
+
+    def __init__(self, report, path: Optional[str], with_hits: bool):
+        self.format: str = report.format
+        self.size: int = report.size
+        self.image_base: Optional[int] = report.image_base
+        self.complete: bool = report.complete
+        self.groups: List[GroupResult] = report.groups
+        self.hits: Optional[List[Hit]] = report.hits if with_hits else None
+        self.path = path
+
+    @property
+    def found(self) -> List[GroupResult]:
+        return [g for g in self.groups if g.found > 0]
+
+    def group(self, name: str) -> GroupResult:
+        """The result of the group called name; KeyError when there is none."""
+        for g in self.groups:
+            if g.name == name:
+                return g
+        raise KeyError(name)
+
+    def to_record(self) -> dict:
+        """The object `vantorel scan --json` prints for this file (with --hits when the
+        scan recorded hits): every group, found or not."""
+        record = {
+            "file": self.path if self.path is not None else "<buffer>",
+            "size": self.size,
+            "pe": self.format.startswith("PE"),
+            "imageBase": self.image_base,
+            "groups": [
+                {"name": g.name, "found": g.found, "total": g.total, "percent": g.percent_text}
+                for g in self.groups
+            ],
+        }
+        if self.hits is not None:
+            record["hits"] = [
+                {
+                    "group": h.group,
+                    "offset": h.offset,
+                    "address": h.address,
+                    "section": h.section,
+                    "value": h.value,
+                    "description": h.description,
+                }
+                for h in self.hits
+            ]
+        return record
+
+    def __repr__(self) -> str:
+        shown = ", ".join(f"{g.name} {g.percent_text}%" for g in self.found[:3])
+        more = "" if len(self.found) <= 3 else f", ... {len(self.found) - 3} more"
+        return f"<ScanResult {self.format}, {self.size} bytes: {shown}{more}>"
+
+
+def _check_scannable(path: PathLike) -> None:
+    """Raises the reason a path cannot be scanned, as the command line gives it."""
+    name = _display(path)
+    info = os.stat(path)  # FileNotFoundError, PermissionError, ... with the system's reason
+    if _stat.S_ISDIR(info.st_mode):
+        import errno
+
+        raise IsADirectoryError(errno.EISDIR, os.strerror(errno.EISDIR), name)
+    if not _stat.S_ISREG(info.st_mode):
+        raise ScanError(name, "not-regular", "not a regular file (a device, pipe or socket)")
+    if info.st_size == 0:
+        raise ScanError(name, "empty", "the file is empty")
+    if info.st_size >= MAX_FILE_SIZE:
+        raise ScanError(name, "too-large", "4 GiB or larger: not supported")
+
+
+class Database:
+    """A constant database: named groups of 32-bit values.
+
+    Database()          the shipped database (SHIPPED_DATABASE)
+    Database(path)      the database file at path; FileNotFoundError when there is
+                        none, DatabaseError when it cannot be read or is damaged
+    Database.empty()    a database with no groups, to fill with add() and save(path)
+    """
+
+    def __init__(self, path: Optional[PathLike] = None):
+        self._store = _vantorel.Store()
+        self._path: Optional[str] = None
+        source = SHIPPED_DATABASE if path is None else path
+        name = _display(source)
+        info = os.stat(source)  # FileNotFoundError and the like carry the system's reason
+        if _stat.S_ISDIR(info.st_mode):
+            import errno
+
+            raise IsADirectoryError(errno.EISDIR, os.strerror(errno.EISDIR), name)
+        result = self._store.load(os.fsencode(source))
+        if result == _vantorel.LoadResult.DAMAGED:
+            raise DatabaseError(name, 5, "not a database file, or a damaged one")
+        if result != _vantorel.LoadResult.LOADED:
+            raise DatabaseError(name, 1, "cannot be opened or mapped, or is empty")
+        self._path = name
+
+    @classmethod
+    def empty(cls) -> "Database":
+        """A database with no groups."""
+        database = cls.__new__(cls)
+        database._store = _vantorel.Store()
+        database._path = None
+        return database
+
+    @property
+    def path(self) -> Optional[str]:
+        """The file the database was loaded from, or None."""
+        return self._path
+
+    @property
+    def groups(self) -> List[str]:
+        """The group names, in the order they were added."""
+        return self._store.group_names()
+
+    def __len__(self) -> int:
+        return self._store.group_count()
+
+    def __contains__(self, name: object) -> bool:
+        return isinstance(name, str) and self._store.group_text(name) is not None
+
+    def group(self, name: str) -> str:
+        """The definition text of the group called name (what `vantorel show` prints);
+        KeyError when there is none."""
+        text = self._store.group_text(name)
+        if text is None:
+            raise KeyError(name)
+        return text
+
+    def add(self, definition: str) -> str:
+        """Adds the group a definition describes, in memory (call save() to keep it),
+        and returns its name. DefinitionError on a syntax error, a character with no
+        code page 1251 form, a name already taken or a full database."""
+        result = self._store.add(definition)
+        if result.status == _vantorel.AddStatus.ADDED:
+            return result.name
+        line = result.line or None
+        column = result.column or None
+        raise DefinitionError(result.code, line, column, result.message)
+
+    def save(self, path: Optional[PathLike] = None) -> str:
+        """Writes the database to path (default: the file it was loaded from), replacing
+        the file whole or not at all. Returns the path; DatabaseError when it cannot."""
+        target = path if path is not None else self._path
+        if target is None:
+            raise ValueError("this database was not loaded from a file: give save() a path")
+        name = _display(target)
+        if self._store.save(os.fsencode(target)) != _vantorel.SaveResult.SAVED:
+            raise DatabaseError(name, 2, "cannot be created or written")
+        if self._path is None:
+            self._path = name
+        return name
+
+    def scan(self, target: Union[PathLike, bytes, bytearray, memoryview, object], *,
+             byte_order: str = "little", hits: bool = False) -> ScanResult:
+        """Scans a file (a str, bytes path or os.PathLike) or any object with the buffer
+        protocol (bytearray, memoryview, mmap, numpy array, ...; bytes objects are data,
+        not paths: pass a path as str or pathlib.Path) without copying it.
+
+        byte_order  "little" (the values as an x86 or ARM little-endian program stores them)
+        hits        also record every hit (offset, address, section, value, description)
+        """
+        if byte_order != "little":
+            raise ValueError(f"byte_order must be 'little', not {byte_order!r}")
+        if isinstance(target, (str, os.PathLike)):
+            name = _display(target)
+            _check_scannable(target)
+            result, report = self._store.scan_path(os.fsencode(target), hits)
+            if result == _vantorel.FileScan.TOO_SHORT:
+                raise ScanError(name, "too-short", "the file is shorter than 4 bytes")
+            if result != _vantorel.FileScan.SCANNED:
+                # It passed the checks above, so it changed or the system refused the mapping.
+                _check_scannable(target)
+                raise ScanError(name, "read-error", "the file cannot be opened or mapped")
+            return ScanResult(report, name, hits)
+        result, report = self._store.scan_buffer(target, hits)
+        if result == _vantorel.FileScan.TOO_SHORT:
+            raise ScanError(None, "too-short", "the buffer is shorter than 4 bytes")
+        if result != _vantorel.FileScan.SCANNED:
+            raise ScanError(None, "too-large", "the buffer is 4 GiB or larger: not supported")
+        return ScanResult(report, None, hits)
+
+    def scan_many(self, targets: Iterable[PathLike], *, hits: bool = False, threads: int = 0):
+        """Scans files on a pool of threads sharing this database and yields
+        (path, ScanResult or the exception) in the order given."""
+        from concurrent.futures import ThreadPoolExecutor
+
+        def one(path):
+            try:
+                return path, self.scan(path, hits=hits)
+            except (OSError, VantorelError) as error:
+                return path, error
+
+        with ThreadPoolExecutor(max_workers=threads or os.cpu_count() or 1) as pool:
+            yield from pool.map(one, targets)
+
+    def __repr__(self) -> str:
+        return f"<vantorel.Database {self._path or '(in memory)'}: {len(self)} groups>"

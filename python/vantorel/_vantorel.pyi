@@ -1,0 +1,72 @@
+# Types of the native extension. GroupResult and Hit reach users through vantorel's
+# ScanResult; the rest is the package's own plumbing.
+import enum
+from typing import List, Optional, Tuple
+
+class LoadResult(enum.Enum):
+    LOADED: int
+    CANNOT_LOAD: int
+    DAMAGED: int
+
+class AddStatus(enum.Enum):
+    ADDED: int
+    NOT_CP1251: int
+    SYNTAX_ERROR: int
+    NAME_TAKEN: int
+    DATABASE_FULL: int
+
+class SaveResult(enum.Enum):
+    SAVED: int
+    CANNOT_SAVE: int
+
+class FileScan(enum.Enum):
+    SCANNED: int
+    CANNOT_OPEN: int
+    TOO_SHORT: int
+
+class AddResult:
+    status: AddStatus
+    code: int
+    line: int
+    column: int
+    message: str
+    name: str
+    values_not_added: int
+
+class GroupResult:
+    """One group's counts in a scan."""
+    index: int
+    name: str
+    found: int
+    total: int
+    percent_text: str
+    @property
+    def percent(self) -> float: ...
+
+class Hit:
+    """One place where a value of a group was seen."""
+    group: str
+    offset: int
+    address: Optional[int]
+    section: Optional[str]
+    value: int
+    description: str
+
+class ScanReport:
+    size: int
+    format: str
+    image_base: Optional[int]
+    complete: bool
+    groups: List[GroupResult]
+    hits: List[Hit]
+
+class Store:
+    def __init__(self) -> None: ...
+    def load(self, path: bytes) -> LoadResult: ...
+    def group_names(self) -> List[str]: ...
+    def group_text(self, name: str) -> Optional[str]: ...
+    def add(self, text: str) -> AddResult: ...
+    def save(self, path: bytes) -> SaveResult: ...
+    def group_count(self) -> int: ...
+    def scan_path(self, path: bytes, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...
+    def scan_buffer(self, data: object, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...
