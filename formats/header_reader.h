@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-namespace vantorel {
+#include "scan/byte_order.h"
 
-enum class ByteOrder { Little, Big };
+namespace vantorel {
 
 class HeaderReader {
  public:

@@ -43,6 +43,29 @@ TEST(ChecksumProofs, TablesGiveTheCheckValuesOfTheirModels) {
       {"crc16_ccitt", false, 16, 0xFFFF, 0, 0x29B1, "CRC-16/IBM-3740"},
       {"crc16_kermit", true, 16, 0, 0, 0x2189, "CRC-16/KERMIT"},
   };
+  // The same models from the tables of 16-bit entries, two a word.
+  const Case sixteenBitCases[] = {
+      {"crc16_arc_16", true, 16, 0, 0, 0xBB3D, "CRC-16/ARC"},
+      {"crc16_arc_16", true, 16, 0xFFFF, 0, 0x4B37, "CRC-16/MODBUS"},
+      {"crc16_ccitt_16", false, 16, 0, 0, 0x31C3, "CRC-16/XMODEM"},
+      {"crc16_ccitt_16", false, 16, 0xFFFF, 0, 0x29B1, "CRC-16/IBM-3740"},
+      {"crc16_kermit_16", true, 16, 0, 0, 0x2189, "CRC-16/KERMIT"},
+      {"crc16_kermit_16", true, 16, 0xFFFF, 0xFFFF, 0x906E, "CRC-16/IBM-SDLC (X.25)"},
+      {"crc16_t10dif", false, 16, 0, 0, 0xD0DB, "CRC-16/T10-DIF"},
+  };
+  for (const auto& c : sixteenBitCases) {
+    SCOPED_TRACE(c.model);
+    const auto& packed = BlockValues(c.stem, 0, 128);
+    std::vector<std::uint32_t> table;
+    for (std::uint32_t word : packed) {
+      table.push_back(word & 0xFFFF);
+      table.push_back(word >> 16);
+    }
+    const std::uint32_t crc = c.reflected
+                                  ? ReflectedCrc(table, TextBytes(kCheck), c.init, c.xorOut)
+                                  : NormalCrc(table, TextBytes(kCheck), c.width, c.init, c.xorOut);
+    EXPECT_EQ(crc, c.check) << std::hex << crc;
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
     const auto& table = BlockValues(c.stem, 0, 256);

@@ -420,4 +420,84 @@ Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, c
   return Bytes(p.begin(), p.end());
 }
 
+namespace {
+
+using Vector512 = std::array<std::uint64_t, 8>;
+
+Vector512 Xor512(const Vector512& a, const Vector512& b) {
+  Vector512 c{};
+  for (unsigned j = 0; j < 8; ++j) c[j] = a[j] ^ b[j];
+  return c;
+}
+
+// a + b mod 2^512, least significant word first.
+Vector512 Add512(const Vector512& a, const Vector512& b) {
+  Vector512 c{};
+  std::uint64_t carry = 0;
+  for (unsigned j = 0; j < 8; ++j) {
+    const std::uint64_t sum = a[j] + b[j];
+    const std::uint64_t withCarry = sum + carry;
+    carry = (sum < a[j]) || (withCarry < sum) ? 1 : 0;
+    c[j] = withCarry;
+  }
+  return c;
+}
+
+Vector512 Load512(const Bytes& bytes, std::size_t at) {
+  Vector512 v{};
+  for (unsigned j = 0; j < 64; ++j) v[j / 8] |= std::uint64_t{bytes[at + j]} << (8 * (j % 8));
+  return v;
+}
+
+}  // namespace
+
+Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::uint64_t> constants,
+               const Bytes& message, std::size_t digestBytes) {
+  // LPS: output word i takes byte i of every input word k through table k.
+  auto lps = [&](const Vector512& a) {
+    Vector512 out{};
+    for (unsigned i = 0; i < 8; ++i) {
+      for (unsigned k = 0; k < 8; ++k) out[i] ^= lpsTables[256 * k + ((a[k] >> (8 * i)) & 0xFF)];
+    }
+    return out;
+  };
+  auto compress = [&](const Vector512& h, const Vector512& m, const Vector512& n) {
+    Vector512 key = lps(Xor512(h, n));
+    Vector512 state = m;
+    for (unsigned r = 0; r < 12; ++r) {
+      state = lps(Xor512(state, key));
+      Vector512 c{};
+      for (unsigned j = 0; j < 8; ++j) c[j] = constants[8 * r + j];
+      key = lps(Xor512(key, c));
+    }
+    return Xor512(Xor512(Xor512(state, key), h), m);
+  };
+  Vector512 h{};
+  if (digestBytes == 32) h.fill(0x0101010101010101ull);
+  Vector512 n{}, sigma{};
+  const Vector512 blockBits{512, 0, 0, 0, 0, 0, 0, 0};
+  std::size_t at = 0;
+  for (; message.size() - at >= 64; at += 64) {
+    const Vector512 m = Load512(message, at);
+    h = compress(h, m, n);
+    n = Add512(n, blockBits);
+    sigma = Add512(sigma, m);
+  }
+  Bytes last(message.begin() + static_cast<std::ptrdiff_t>(at), message.end());
+  const std::uint64_t tailBits = 8 * last.size();
+  last.push_back(0x01);
+  last.resize(64, 0);
+  const Vector512 m = Load512(last, 0);
+  h = compress(h, m, n);
+  n = Add512(n, Vector512{tailBits, 0, 0, 0, 0, 0, 0, 0});
+  sigma = Add512(sigma, m);
+  h = compress(h, n, Vector512{});
+  h = compress(h, sigma, Vector512{});
+  Bytes digest;
+  for (unsigned j = 64 - static_cast<unsigned>(digestBytes); j < 64; ++j) {
+    digest.push_back(static_cast<std::uint8_t>(h[j / 8] >> (8 * (j % 8))));
+  }
+  return digest;
+}
+
 }  // namespace vantorel::data_proofs

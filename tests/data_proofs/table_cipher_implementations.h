@@ -47,4 +47,10 @@ Bytes Cast256Encrypt(PackedWords sboxes, PackedWords masks, PackedWords rotation
 Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, const Bytes& key,
                   const Bytes& block);
 
+// Streebog-512 or -256 (`digestBytes` 64 or 32) with its LPS tables (2048 64-bit words)
+// and round constants (96). Messages and digests as byte strings, least significant
+// byte first, as RFC 6986's numbers are stored.
+Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::uint64_t> constants,
+               const Bytes& message, std::size_t digestBytes);
+
 }  // namespace vantorel::data_proofs

@@ -159,5 +159,29 @@ TEST(TableCipherProofs, AriaTablesAndKeyConstantsGiveRfc5794) {
   }
 }
 
+TEST(TableCipherProofs, StreebogTablesAndConstantsGiveRfc6986) {
+  std::vector<std::uint32_t> halves;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const auto& table = BlockValues("streebog", k, 512);
+    halves.insert(halves.end(), table.begin(), table.end());
+  }
+  const auto tables = JoinHalves(halves);
+  const auto constants = JoinHalves(BlockValues("streebog", 8, 192));
+  const Bytes m1 = TextBytes("012345678901234567890123456789012345678901234567890123456789012");
+  const Bytes m2 = BytesOfHex(
+      "d1e520e2e5f2f0e82c20d1f2f0e8e1eee6e820e2edf3f6e82c20e2e5fef2fa20f120eceef0ff20f1f2f0e5eb"
+      "e0ece820ede020f5f0e0e1f0fbff20efebfaeafb20c8e3eef0e5e2fb");
+  EXPECT_EQ(HexOf(Streebog(tables, constants, m1, 64)),
+            "1b54d01a4af5b9d5cc3d86d68d285462b19abc2475222f35c085122be4ba1ffa"
+            "00ad30f8767b3a82384c6574f024c311e2a481332b08ef7f41797891c1646f48");
+  EXPECT_EQ(HexOf(Streebog(tables, constants, m1, 32)),
+            "9d151eefd8590b89daa6ba6cb74af9275dd051026bb149a452fd84e5e57b5500");
+  EXPECT_EQ(HexOf(Streebog(tables, constants, m2, 64)),
+            "1e88e62226bfca6f9994f1f2d51569e0daf8475a3b0fe61a5300eee46d961376"
+            "035fe83549ada2b8620fcd7c496ce5b33f0cb9dddc2b6460143b03dabac9fb28");
+  EXPECT_EQ(HexOf(Streebog(tables, constants, m2, 32)),
+            "9dd2fe4e90409e5da87f53976d7405b0c0cac628fc669a741d50063c557e8f50");
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

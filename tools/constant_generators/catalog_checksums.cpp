@@ -1,3 +1,4 @@
+#include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/crc_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
@@ -56,6 +57,35 @@ std::vector<ConstantGroup> ChecksumGroups() {
        {"CRC-16 of Kermit and Bluetooth shifting right: the byte table of the reflected",
         "polynomial 0x8408 (0x1021 bit-reversed), as 32-bit words."},
        {{"byte table, shifting right, as 32-bit words", ReflectedCrcTable(0x8408u, 16)}}});
+  // Most CRC-16 code keeps its table as 16-bit entries: those forms, two entries a word.
+  auto sixteenBit = [](const std::vector<std::uint32_t>& table) {
+    std::vector<std::uint16_t> entries(table.begin(), table.end());
+    return PackSixteenBit(entries.data(), entries.size());
+  };
+  groups.push_back({"crc16_arc_16",
+                    "CRC-16/ARC (reflected 0xA001, 16-bit entries)",
+                    {"CRC-16 of ARC, LHA and Modbus: the byte table of the reflected polynomial",
+                     "0xA001 as 16-bit entries, two a word."},
+                    {{"byte table, shifting right, two entries a word",
+                      sixteenBit(ReflectedCrcTable(0xA001u, 16))}}});
+  groups.push_back({"crc16_ccitt_16",
+                    "CRC-16/CCITT (normal 0x1021, 16-bit entries)",
+                    {"CRC-16 of XMODEM, X.25 and HDLC shifting left: the byte table of the",
+                     "polynomial 0x1021 as 16-bit entries, two a word."},
+                    {{"byte table, shifting left, two entries a word",
+                      sixteenBit(NormalCrcTable(0x1021u, 16))}}});
+  groups.push_back({"crc16_kermit_16",
+                    "CRC-16/KERMIT (reflected 0x8408, 16-bit entries)",
+                    {"CRC-16 of Kermit, Bluetooth and the CCITT CRC shifting right: the byte",
+                     "table of the reflected polynomial 0x8408 as 16-bit entries, two a word."},
+                    {{"byte table, shifting right, two entries a word",
+                      sixteenBit(ReflectedCrcTable(0x8408u, 16))}}});
+  groups.push_back({"crc16_t10dif",
+                    "CRC-16/T10-DIF (normal 0x8BB7, 16-bit entries)",
+                    {"CRC-16 of the SCSI Data Integrity Field (T10 DIF): the byte table of the",
+                     "polynomial 0x8BB7 shifting left, as 16-bit entries, two a word."},
+                    {{"byte table, shifting left, two entries a word",
+                      sixteenBit(NormalCrcTable(0x8BB7u, 16))}}});
   groups.push_back(
       {"crc64_xz",
        "CRC-64/XZ (reflected 0xC96C5795D7870F42, 64-bit entries)",

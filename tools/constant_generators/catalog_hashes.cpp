@@ -222,6 +222,25 @@ std::vector<ConstantGroup> HashGroups() {
                      {"round constants T_j (rounds 0-15, 16-63)", Sm3RoundConstants()},
                      {"T_j <<< (j mod 32) for j = 0..63", Sm3RotatedRoundConstants()}}});
 
+  const auto& lps = StreebogLpsTables();
+  const auto& streebogC = StreebogRoundConstants();
+  ConstantGroup streebog{
+      "streebog",
+      "Streebog (LPS tables and round constants, 64-bit words)",
+      {"Streebog (GOST R 34.11-2012, 256 and 512 bits): the eight tables of its LPS",
+       "step (the S-box Pi, the transposition P and the linear map L folded into one",
+       "lookup a byte) and the twelve 512-bit round constants C_1..C_12; each 64-bit",
+       "word as its low and high half."},
+      {}};
+  for (unsigned k = 0; k < 8; ++k) {
+    streebog.blocks.push_back(
+        {"LPS table " + std::to_string(k) + " (low, high half)",
+         Halves({lps.begin() + 256 * k, lps.begin() + 256 * (k + 1)})});
+  }
+  streebog.blocks.push_back({"round constants C_1..C_12, 8 words each (low, high half)",
+                             Halves({streebogC.begin(), streebogC.end()})});
+  groups.push_back(std::move(streebog));
+
   const auto& md2 = Md2Sbox();
   groups.push_back({"md2",
                     "MD2 (S-box, bytes)",

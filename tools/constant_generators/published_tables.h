@@ -22,5 +22,7 @@ const std::array<std::uint16_t, 128>& KasumiS7();
 const std::array<std::uint16_t, 512>& KasumiS9();
 const std::array<std::uint8_t, 256>& KhazadAnubisSbox();
 const std::array<std::uint8_t, 256>& AriaSb2();
+const std::array<std::uint64_t, 2048>& StreebogLpsTables();
+const std::array<std::uint64_t, 96>& StreebogRoundConstants();
 
 }  // namespace vantorel::generators
