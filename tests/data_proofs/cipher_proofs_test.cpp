@@ -236,6 +236,32 @@ TEST(CipherProofs, SeedTablesAndKeyConstantsEncryptRfc4269Vectors) {
   }
 }
 
+// The byte S-boxes under the G tables' masks are the proven G tables, word for word,
+// and so encrypt the same vectors.
+TEST(CipherProofs, SeedByteSboxesMakeTheGTables) {
+  const auto tables = AllBlocks("seed", 4, 256);
+  const auto& s1 = BlockValues("seed_bytes", 0, 64);
+  const auto& s2 = BlockValues("seed_bytes", 1, 64);
+  const std::uint8_t masks[4][4] = {{0x3F, 0xCF, 0xF3, 0xFC},
+                                    {0xFC, 0x3F, 0xCF, 0xF3},
+                                    {0xF3, 0xFC, 0x3F, 0xCF},
+                                    {0xCF, 0xF3, 0xFC, 0x3F}};
+  std::vector<std::uint32_t> rebuilt;
+  for (unsigned k = 0; k < 4; ++k) {
+    const auto& box = (k % 2 == 0) ? s1 : s2;
+    for (unsigned x = 0; x < 256; ++x) {
+      const std::uint8_t s = static_cast<std::uint8_t>(box[x / 4] >> (8 * (x % 4)));
+      std::uint32_t word = 0;
+      for (unsigned j = 0; j < 4; ++j) word = (word << 8) | (s & masks[k][j]);
+      rebuilt.push_back(word);
+    }
+  }
+  EXPECT_EQ(rebuilt, tables);
+  EXPECT_EQ(HexOf(SeedEncrypt(rebuilt, BlockValues("seed", 4, 16), BytesOfHex("000102030405060708090a0b0c0d0e0f"),
+                              Bytes(16, 0))),
+            "c11f22f20140505084483597e4370f43");
+}
+
 TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
   const auto& sbox = BlockValues("sm4", 0, 64);
   const auto& fk = BlockValues("sm4", 1, 4);

@@ -500,4 +500,48 @@ Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::ui
   return digest;
 }
 
+Bytes NoekeonEncrypt(PackedWords roundConstants, const Bytes& key, const Bytes& block) {
+  auto load = [](const Bytes& bytes) {
+    std::array<std::uint32_t, 4> w{};
+    for (unsigned j = 0; j < 16; ++j) w[j / 4] |= std::uint32_t{bytes[j]} << (24 - 8 * (j % 4));
+    return w;
+  };
+  const auto k = load(key);
+  auto a = load(block);
+  auto theta = [&]() {
+    std::uint32_t t = a[0] ^ a[2];
+    t ^= Rotate32(t, 24) ^ Rotate32(t, 8);
+    a[1] ^= t;
+    a[3] ^= t;
+    for (unsigned j = 0; j < 4; ++j) a[j] ^= k[j];
+    t = a[1] ^ a[3];
+    t ^= Rotate32(t, 24) ^ Rotate32(t, 8);
+    a[0] ^= t;
+    a[2] ^= t;
+  };
+  auto gamma = [&]() {
+    a[1] ^= ~a[3] & ~a[2];
+    a[0] ^= a[2] & a[1];
+    std::swap(a[0], a[3]);
+    a[2] ^= a[0] ^ a[1] ^ a[3];
+    a[1] ^= ~a[3] & ~a[2];
+    a[0] ^= a[2] & a[1];
+  };
+  std::uint8_t rc = 0;
+  for (unsigned r = 0; r < 16; ++r) {
+    rc = PackedByte(roundConstants, r);
+    a[0] ^= rc;
+    theta();
+    a[1] = Rotate32(a[1], 1), a[2] = Rotate32(a[2], 5), a[3] = Rotate32(a[3], 2);
+    gamma();
+    a[1] = Rotate32(a[1], 31), a[2] = Rotate32(a[2], 27), a[3] = Rotate32(a[3], 30);
+  }
+  const unsigned doubled = rc << 1;
+  a[0] ^= (doubled & 0x100) ? doubled ^ 0x11B : doubled;
+  theta();
+  Bytes out(16);
+  for (unsigned j = 0; j < 16; ++j) out[j] = static_cast<std::uint8_t>(a[j / 4] >> (24 - 8 * (j % 4)));
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

@@ -53,4 +53,8 @@ Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, c
 Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::uint64_t> constants,
                const Bytes& message, std::size_t digestBytes);
 
+// Noekeon in direct key mode with its round constants RC[0..15] (4 words of bytes; RC[16],
+// the output's constant, follows as the double of RC[15]); 16-byte key.
+Bytes NoekeonEncrypt(PackedWords roundConstants, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

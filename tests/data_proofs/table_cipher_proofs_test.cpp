@@ -183,5 +183,19 @@ TEST(TableCipherProofs, StreebogTablesAndConstantsGiveRfc6986) {
             "9dd2fe4e90409e5da87f53976d7405b0c0cac628fc669a741d50063c557e8f50");
 }
 
+TEST(TableCipherProofs, NoekeonRoundConstantsGiveLibtomcryptsVectors) {
+  const auto& rc = BlockValues("noekeon", 0, 4);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"aa3c8c86d98bf8be21e0360978fbe490", "e4966cd313a06cafd023c9fd45322316",
+                             "a6ecb8a861fd62d91302fe9e47013fc3"},
+                        Case{"ed43d187217ee0973d76c3372e7daed3", "e33832ccf22f2f0a4a8b8f18122017d3",
+                             "94a5dff5ae1cbb22adeba70db78290a0"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(NoekeonEncrypt(rc, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

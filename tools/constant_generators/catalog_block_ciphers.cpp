@@ -102,6 +102,21 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                     {{"SB2, four bytes a word", PackBytes(sb2.data(), 256)},
                      {"SB4, four bytes a word", PackBytes(sb4, 256)}}});
 
+  // Noekeon's round constants: 0x80 doubled in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1,
+  // seventeen bytes; as a byte table they make four words (the seventeenth byte, alone
+  // in its word, tells nothing).
+  std::uint8_t noekeonRc[17];
+  noekeonRc[0] = 0x80;
+  for (unsigned i = 1; i < 17; ++i) {
+    const unsigned doubled = noekeonRc[i - 1] << 1;
+    noekeonRc[i] = static_cast<std::uint8_t>(doubled & 0x100 ? doubled ^ 0x11B : doubled);
+  }
+  groups.push_back({"noekeon",
+                    "Noekeon (round constants, bytes)",
+                    {"Noekeon: its round constants RC[0..15] (0x80, 0x1B, 0x36, ... doubled in",
+                     "GF(2^8)) as a byte table, four entries a word."},
+                    {{"round constants RC[0..15], four bytes a word", PackBytes(noekeonRc, 16)}}});
+
   const auto khazad = Halves(KhazadTables());
   ConstantGroup khazadGroup{
       "khazad",

@@ -189,6 +189,23 @@ std::vector<ConstantGroup> CipherGroups() {
         {"key constants KC0..KC15 = golden ratio word <<< i; KC0 is also the TEA delta",
          seedConstants}}});
 
+  // SEED's byte S-boxes, as code that applies the masks itself keeps them: each G table
+  // word holds its S-box entry under four masks that together cover every bit.
+  std::uint8_t seedS1[256], seedS2[256];
+  for (unsigned x = 0; x < 256; ++x) {
+    auto joined = [](std::uint32_t w) {
+      return static_cast<std::uint8_t>((w >> 24) | (w >> 16) | (w >> 8) | w);
+    };
+    seedS1[x] = joined(seed[x]);
+    seedS2[x] = joined(seed[256 + x]);
+  }
+  groups.push_back({"seed_bytes",
+                    "SEED (S1 and S2, bytes)",
+                    {"SEED's two S-boxes S1 and S2 as byte tables, four entries a word: the",
+                     "entries the G tables SS0 and SS1 hold under their masks."},
+                    {{"S-box S1, four bytes a word", PackBytes(seedS1, 256)},
+                     {"S-box S2, four bytes a word", PackBytes(seedS2, 256)}}});
+
   // SM4: CK_i has the bytes (4i + j) * 7 mod 256, j = 0..3; the T-tables fold the
   // linear map L(B) = B ^ B<<<2 ^ B<<<10 ^ B<<<18 ^ B<<<24 into the S-box.
   const auto& sm4 = Sm4Sbox();

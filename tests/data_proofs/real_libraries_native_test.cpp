@@ -1,0 +1,192 @@
+// Native only: crypto libraries of Debian packages (installed by scripts/install-deps)
+// scanned with the shipped database. For each, the groups of the algorithms its
+// documentation and exported symbols list with a table-based implementation must be
+// whole (100%), and no other group may be whole but those listed as allowed: the
+// library's algorithms whose tables its build computes at run time or folds into code,
+// and look-alikes that data/README.md lists as contained in a group the library holds.
+// The lists were written from each library's documentation and symbols (its *_desc
+// objects, class names, man page), not from a scan. A missing library skips.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "scan/result_views.h"
+#include "scan/scan_engine.h"
+#include "store/constant_store.h"
+#include "store/mapped_file.h"
+#include "tests/data_proofs/catalog_access.h"
+#include "tests/test_support.h"
+
+namespace vantorel::data_proofs {
+namespace {
+
+std::optional<std::string> FindInLibraryFolders(const std::string& name) {
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu", "/usr/lib/i386-linux-gnu",
+                             "/usr/lib/aarch64-linux-gnu", "/usr/lib", "/lib", "/usr/lib64"}) {
+    std::error_code ec;
+    const auto candidate = std::filesystem::path(folder) / name;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return std::nullopt;
+}
+
+// File stems of the groups whole (100%) in the file.
+std::set<std::string> WholeGroups(const std::string& path) {
+  std::map<std::string, std::string> stemOfName;
+  for (const auto& group : Catalog()) stemOfName[group.name] = group.fileStem;
+  ConstantStore store;
+  const std::string database = testing::BinaryPath("bin/vantorel.mvt");
+  EXPECT_EQ(store.Load(database.c_str()), kStatusOk) << "cannot load " << database;
+  MappedFile file;
+  EXPECT_NE(file.OpenRead(path.c_str()), nullptr) << "cannot map " << path;
+  std::set<std::string> whole;
+  if (!file.IsOpen() || store.groupCount() == 0) return whole;
+  ScanNotices notices;
+  ScanHits hits;
+  EXPECT_EQ(ScanWorker(file.bytes(), store, hits, notices), ScanOutcome::Complete);
+  for (const auto& row : SummaryRows(store, hits)) {
+    if (row.total > 0 && row.found == row.total) whole.insert(stemOfName[row.name]);
+  }
+  return whole;
+}
+
+struct Library {
+  const char* package;
+  const char* file;
+  std::set<std::string> expected;  // the algorithms it documents, kept as tables
+  std::set<std::string> allowed;   // may be whole too: see each entry
+};
+
+const Library kLibraries[] = {
+    // libtomcrypt: its cipher_descriptor and hash_descriptor objects (aes_desc ...
+    // xtea_desc, md2_desc ... whirlpool_desc), base64/base64url, crc32 and chacha.
+    {"libtomcrypt1",
+     "libtomcrypt.so.1",
+     {"aes_te", "aes_td", "anubis", "base64", "base64_url", "blowfish", "camellia", "cast128",
+      "crc32", "des_sp", "khazad", "md2", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
+      "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384",
+      "sha512", "sha3", "skipjack", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
+     // HAVAL: Blowfish's digits of pi. BLAKE2: its rounds are unrolled, sigma folded
+     // into code.
+     {"haval", "blake2s", "blake2b"}},
+    // mhash: the hashes its mhash(3) page lists (CRC32 as ETHERNET and CRC32B, MD2,
+    // MD4, MD5, RIPEMD, SHA-1, SHA-2, HAVAL, TIGER, WHIRLPOOL; also GOST and SNEFRU,
+    // which have no group).
+    {"libmhash2",
+     "libmhash.so.2",
+     {"crc32", "crc32_bzip2", "haval", "md2", "md4", "md5", "ripemd160", "sha1", "sha224",
+      "sha256", "sha384", "sha512", "tiger", "whirlpool"},
+     {}},
+    // Crypto++: the classes of its algorithm list (Rijndael, ARIA, Blowfish, Camellia,
+    // CAST128, CAST256, DES, MD2, MD4, MD5, RC2, RC5, RC6, RIPEMD160, SAFER, Salsa20,
+    // ChaCha, SEED, SHA1, SHA2, SHA3, SKIPJACK, SM3, SM4, TEA/XTEA, Tiger, Twofish,
+    // Whirlpool, CRC32, CRC32C, Base64 and Base64URL). Its Sosemanuk keeps div_a but a
+    // multiplication table of its own form, so that group stays at half.
+    {"libcrypto++8",
+     "libcrypto++.so.8",
+     {"aes_sbox", "aes_inverse_sbox", "aria", "base64", "base64_url", "blowfish", "camellia",
+      "cast128", "cast256", "crc32", "crc32c", "des_sp", "md2", "md4", "md5", "rc2", "rc5_rc6",
+      "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes", "sha1", "sha224",
+      "sha256", "sha384", "sha512", "sha3", "skipjack", "sm3", "sm4", "tea", "tiger", "twofish",
+      "twofish_q", "whirlpool"},
+     // HAVAL: Blowfish's pi. BLAKE2: sigma folded into code. Rijndael fills its
+     // T-tables at run time; CAST-256 computes Tr; SipHash and MT19937 are templates.
+     {"haval", "blake2s", "blake2b", "aes_te", "aes_td", "cast256_tr", "siphash", "mt19937"}},
+    // Botan 2: its block cipher, hash and stream classes (ARIA, Blowfish, Camellia,
+    // CAST_128, CAST_256, DES, KASUMI, Noekeon, SEED, SM4, Twofish, XTEA; MD4, MD5, RIPEMD_160,
+    // SHA_160, SHA_224 ... SHA_512, SHA_3, SM3, Streebog, Tiger, Whirlpool; ChaCha,
+    // Salsa20; SipHash; CRC32; Base64).
+    {"libbotan-2-19",
+     "libbotan-2.so.19",
+     {"aria", "base64", "blowfish", "camellia", "cast128", "cast256", "cast256_tr", "crc32",
+      "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "noekeon", "ripemd160", "salsa20_chacha",
+      "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
+      "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
+     // HAVAL: Blowfish's pi. Its AES is bitsliced; BLAKE2b's sigma is folded into code.
+     {"haval", "blake2b", "blake2s"}},
+    // Nettle: its nettle_ciphers, nettle_hashes and the functions of its manual (AES,
+    // Arcfour, Blowfish, Camellia, CAST-128, ChaCha, DES, GOST 28147, MD2, MD4, MD5,
+    // RIPEMD-160, Salsa20, Serpent, SHA-1, SHA-2, SHA-3, SM3, Streebog, Twofish,
+    // base64, base64url).
+    {"libnettle8",
+     "libnettle.so.8",
+     {"aes_sbox", "aes_inverse_sbox", "aes_te_swapped", "aes_td_swapped", "base64", "base64_url",
+      "blowfish", "camellia", "cast128", "md2", "md4", "md5", "rc2", "ripemd160",
+      "salsa20_chacha", "salsa20_chacha_16", "sha1", "sha224", "sha256", "sha384", "sha512",
+      "sha3", "sm3", "streebog", "twofish_q"},
+     // HAVAL: Blowfish's pi. Twofish's MDS tables are computed by key setup; its DES
+     // keeps its own SP layout.
+     {"haval", "twofish", "des_sp", "des_sboxes"}},
+    // Libgcrypt: its algorithm list (AES, Blowfish, Camellia, CAST5, DES, RC2, SEED, SM4,
+    // Twofish, Salsa20, ChaCha20; MD4, MD5, RMD160, SHA-1, SHA-2, SHA-3, SM3, Stribog,
+    // Tiger, Whirlpool, BLAKE2; CRC32).
+    {"libgcrypt20",
+     "libgcrypt.so.20",
+     {"aes_inverse_sbox", "blowfish", "camellia", "cast128", "crc32", "des_sp", "md4", "md5",
+      "rc2", "ripemd160", "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224",
+      "sha256", "sha384", "sha512", "sha3", "sm3", "sm4", "streebog", "tiger", "twofish",
+      "twofish_q", "whirlpool"},
+     // HAVAL: Blowfish's pi. Its AES keeps one T-table and rotates it; BLAKE2's rounds
+     // are unrolled.
+     {"haval", "aes_sbox", "blake2s", "blake2b"}},
+    // RHash: the hashes of its manual (CRC32, CRC32C, MD4, MD5, SHA1, SHA2, SHA3, Tiger,
+    // Whirlpool, RIPEMD-160, GOST R 34.11-2012; also GOST 94, Snefru, HAS-160, EDON-R,
+    // BLAKE2, which have no group or no table).
+    {"librhash0",
+     "librhash.so.0",
+     {"crc32", "crc32_slicing", "crc32c", "md4", "md5", "ripemd160", "sha1", "sha224", "sha256",
+      "sha384", "sha512", "sha3", "streebog", "tiger", "whirlpool"},
+     {"blake2s", "blake2b"}},
+    // libsodium: crypto_stream_(x)salsa20 and chacha20, crypto_hash_sha256/sha512,
+    // crypto_shorthash_siphash24.
+    {"libsodium23",
+     "libsodium.so.23",
+     {"salsa20_chacha", "sha256", "sha512", "siphash"},
+     // BLAKE2b's rounds are unrolled; its curves are kept in limb forms of its own.
+     {"blake2b", "curve25519", "ed25519"}},
+    // libmcrypt: its algorithm modules (blowfish, cast-128, cast-256, des, tripledes,
+    // gost, loki97, rijndael, safer-sk64/128, saferplus, serpent, xtea, twofish, wake,
+    // arcfour, enigma, panama; rc2).
+    {"libmcrypt4",
+     "libmcrypt.so.4",
+     {"blowfish", "cast128", "des_sboxes", "rc2", "safer", "tea"},
+     // HAVAL: Blowfish's pi. Rijndael, Twofish and CAST-256's key schedule compute
+     // their tables when first used.
+     {"haval", "aes_te", "aes_td", "aes_sbox", "aes_inverse_sbox", "twofish", "twofish_q",
+      "cast256", "cast256_tr"}},
+    // libext2fs (e2fsprogs): ext4's group descriptor CRC-16, metadata CRC32C, the
+    // half-MD4 and TEA directory hashes, SHA-512 for encryption keys.
+    {"libext2fs2",
+     "libext2fs.so.2",
+     {"crc16_arc_16", "crc32c", "md4", "sha512"},
+     // SHA-256 is SHA-512's high halves.
+     {"sha256", "tea"}},
+};
+
+TEST(RealLibraries, DocumentedTablesAreWholeAndNothingElseIs) {
+  int scanned = 0;
+  for (const auto& library : kLibraries) {
+    SCOPED_TRACE(library.package);
+    const auto path = FindInLibraryFolders(library.file);
+    if (!path) {
+      std::printf("[ SKIPPED  ] %s: no %s here\n", library.package, library.file);
+      continue;
+    }
+    ++scanned;
+    const auto whole = WholeGroups(*path);
+    for (const auto& stem : library.expected) {
+      EXPECT_TRUE(whole.count(stem)) << stem << " is not whole in " << *path;
+    }
+    for (const auto& stem : whole) {
+      EXPECT_TRUE(library.expected.count(stem) || library.allowed.count(stem))
+          << stem << " is whole in " << *path << ", which does not implement it";
+    }
+  }
+  if (scanned == 0) GTEST_SKIP() << "none of the libraries is installed";
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs
