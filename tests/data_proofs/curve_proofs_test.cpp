@@ -208,3 +208,44 @@ TEST(CurveProofs, Curve25519AndEd25519Constants) {
 
 }  // namespace
 }  // namespace vantorel::data_proofs
+
+namespace vantorel::data_proofs {
+namespace {
+
+// Both limb forms of d, 2d and sqrt(-1) are, reduced mod p, the numbers of the Ed25519
+// group that the curve tests above prove; the signed form's limbs also lie in their
+// centred ranges, as the code that keeps them requires.
+TEST(CurveProofs, Ed25519LimbFormsAreTheProvenFieldElements) {
+  const BigUnsigned p = generators::BigUnsigned::PowerOfTwo(255) - BigUnsigned(19);
+  // d, 2d and sqrt(-1) are blocks 1, 2 and 5 of the Ed25519 group.
+  const std::size_t provenBlock[3] = {1, 2, 5};
+  for (std::size_t block = 0; block < 3; ++block) {
+    SCOPED_TRACE(block);
+    const BigUnsigned proven = generators::FromLimbs(BlockValues("ed25519", provenBlock[block], 8));
+    const auto& halves = BlockValues("ed25519_51", block, 10);
+    BigUnsigned from51;
+    for (std::size_t i = 5; i-- > 0;) {
+      const std::uint64_t limb = (std::uint64_t{halves[2 * i + 1]} << 32) | halves[2 * i];
+      EXPECT_LT(limb, std::uint64_t{1} << 51);
+      from51 = (from51 << 51) + BigUnsigned(limb);
+    }
+    EXPECT_EQ(from51 % p, proven);
+
+    static constexpr unsigned kOffset[10] = {0, 26, 51, 77, 102, 128, 153, 179, 204, 230};
+    const auto& limbs = BlockValues("ed25519_25", block, 10);
+    BigUnsigned positive, negative;
+    for (unsigned i = 0; i < 10; ++i) {
+      const std::int64_t limb = static_cast<std::int32_t>(limbs[i]);
+      const std::int64_t half = std::int64_t{1} << ((i % 2 == 0) ? 25 : 24);
+      EXPECT_TRUE(limb >= -half && limb < half) << i << ": " << limb;
+      const BigUnsigned magnitude = BigUnsigned(static_cast<std::uint64_t>(limb < 0 ? -limb : limb))
+                                    << kOffset[i];
+      (limb < 0 ? negative : positive) += magnitude;
+    }
+    // p * 2^8 exceeds any sum of ten such limbs, so the difference stays positive.
+    EXPECT_EQ((positive + (p << 8) - negative) % p, proven);
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::data_proofs

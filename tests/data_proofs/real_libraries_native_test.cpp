@@ -83,7 +83,7 @@ const Library kLibraries[] = {
     // Crypto++: the classes of its algorithm list (Rijndael, ARIA, Blowfish, Camellia,
     // CAST128, CAST256, DES, MD2, MD4, MD5, RC2, RC5, RC6, RIPEMD160, SAFER, Salsa20,
     // ChaCha, SEED, SHA1, SHA2, SHA3, SKIPJACK, SM3, SM4, TEA/XTEA, Tiger, Twofish,
-    // Whirlpool, CRC32, CRC32C, Base64 and Base64URL). Its Sosemanuk keeps div_a but a
+    // Whirlpool, CRC32, CRC32C, Base64 and Base64URL; ed25519). Its Sosemanuk keeps div_a but a
     // multiplication table of its own form, so that group stays at half.
     {"libcrypto++8",
      "libcrypto++.so.8",
@@ -91,20 +91,21 @@ const Library kLibraries[] = {
       "cast128", "cast256", "crc32", "crc32c", "des_sp", "md2", "md4", "md5", "rc2", "rc5_rc6",
       "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes", "sha1", "sha224",
       "sha256", "sha384", "sha512", "sha3", "skipjack", "sm3", "sm4", "tea", "tiger", "twofish",
-      "twofish_q", "whirlpool"},
+      "twofish_q", "whirlpool", "ed25519_51"},
      // HAVAL: Blowfish's pi. BLAKE2: sigma folded into code. Rijndael fills its
      // T-tables at run time; CAST-256 computes Tr; SipHash and MT19937 are templates.
      {"haval", "blake2s", "blake2b", "aes_te", "aes_td", "cast256_tr", "siphash", "mt19937"}},
     // Botan 2: its block cipher, hash and stream classes (ARIA, Blowfish, Camellia,
     // CAST_128, CAST_256, DES, KASUMI, Noekeon, SEED, SM4, Twofish, XTEA; MD4, MD5, RIPEMD_160,
     // SHA_160, SHA_224 ... SHA_512, SHA_3, SM3, Streebog, Tiger, Whirlpool; ChaCha,
-    // Salsa20; SipHash; CRC32; Base64).
+    // Salsa20; SipHash; CRC32; Base64; Ed25519).
     {"libbotan-2-19",
      "libbotan-2.so.19",
      {"aria", "base64", "blowfish", "camellia", "cast128", "cast256", "cast256_tr", "crc32",
       "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "noekeon", "ripemd160", "salsa20_chacha",
       "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
-      "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
+      "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool",
+      "ed25519_25"},
      // HAVAL: Blowfish's pi. Its AES is bitsliced; BLAKE2b's sigma is folded into code.
      {"haval", "blake2b", "blake2s"}},
     // Nettle: its nettle_ciphers, nettle_hashes and the functions of its manual (AES,
@@ -141,12 +142,26 @@ const Library kLibraries[] = {
       "sha384", "sha512", "sha3", "streebog", "tiger", "whirlpool"},
      {"blake2s", "blake2b"}},
     // libsodium: crypto_stream_(x)salsa20 and chacha20, crypto_hash_sha256/sha512,
-    // crypto_shorthash_siphash24.
+    // crypto_shorthash_siphash24, crypto_sign_ed25519 (64-bit limbs on this machine).
     {"libsodium23",
      "libsodium.so.23",
-     {"salsa20_chacha", "sha256", "sha512", "siphash"},
+     {"salsa20_chacha", "sha256", "sha512", "siphash", "ed25519_51"},
      // BLAKE2b's rounds are unrolled; its curves are kept in limb forms of its own.
      {"blake2b", "curve25519", "ed25519"}},
+    // OpenSSL's libcrypto: the algorithms of its EVP interface (AES, ARIA, Blowfish,
+    // Camellia, CAST5, DES, RC2, SM4, ChaCha20; MD4, MD5, RIPEMD-160, SHA-1, SHA-2,
+    // SHA-3, SM3, Whirlpool, BLAKE2, SipHash; P-256, secp256k1, Ed25519, X25519) and
+    // EVP_EncodeBlock's Base64.
+    {"libssl3",
+     "libcrypto.so.3",
+     {"aes_sbox", "aes_inverse_sbox", "aes_te_swapped", "aes_td_swapped", "aria", "base64",
+      "blowfish", "camellia", "cast128", "ed25519_25", "md4", "md5", "p256_bytes", "rc2",
+      "ripemd160", "salsa20_chacha", "secp256k1_bytes", "sha1", "sha224", "sha256", "sha384",
+      "sha512", "sha3", "siphash", "sm3", "sm4", "whirlpool_bytes"},
+     // HAVAL: Blowfish's pi. Its DES keeps an SP layout of its own; BLAKE2's rounds are
+     // unrolled; its X25519 works in 51-bit limbs of its own code.
+     {"haval", "des_sp", "des_sboxes", "blake2s", "blake2b", "ed25519_51", "ed25519", "curve25519",
+      "sm4_t_tables", "whirlpool", "p256_limbs", "secp256k1_limbs"}},
     // libmcrypt: its algorithm modules (blowfish, cast-128, cast-256, des, tripledes,
     // gost, loki97, rijndael, safer-sk64/128, saferplus, serpent, xtea, twofish, wake,
     // arcfour, enigma, panama; rc2).

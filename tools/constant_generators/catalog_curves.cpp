@@ -1,4 +1,5 @@
 #include "tools/constant_generators/curve_parameters.h"
+#include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/modular_arithmetic.h"
 
@@ -71,6 +72,56 @@ std::vector<ConstantGroup> CurveGroups() {
         {"base point x", Limbs(c.baseX, 8)},
         {"base point y = 4/5", Limbs(c.baseY, 8)},
         {"sqrt(-1) = 2^((p - 1) / 4)", Limbs(c.sqrtMinusOne, 8)}}});
+
+  // The field elements Ed25519's formulas use, in the two limb forms of fast code:
+  // five unsigned 51-bit limbs in 64-bit words, and ten signed limbs of 26 and 25 bits
+  // alternately in 32-bit words, each brought into [-2^(w-1), 2^(w-1)) by carries.
+  auto radix51 = [](const BigUnsigned& x) {
+    std::vector<std::uint64_t> limbs;
+    for (unsigned i = 0; i < 5; ++i) limbs.push_back((x >> (51 * i)).Low64() & ((1ull << 51) - 1));
+    return Halves(limbs);
+  };
+  auto radix25 = [](const BigUnsigned& x) {
+    static constexpr unsigned kOffset[10] = {0, 26, 51, 77, 102, 128, 153, 179, 204, 230};
+    std::int64_t h[10];
+    for (unsigned i = 0; i < 10; ++i) {
+      const unsigned width = (i % 2 == 0) ? 26 : 25;
+      h[i] = static_cast<std::int64_t>((x >> kOffset[i]).Low64() & ((1ull << width) - 1));
+    }
+    // Rounding carries, upward; the top limb's carry comes back times 19 (2^255 = 19).
+    for (unsigned pass = 0; pass < 3; ++pass) {
+      for (unsigned i = 0; i < 10; ++i) {
+        const unsigned width = (i % 2 == 0) ? 26 : 25;
+        const std::int64_t carry = (h[i] + (std::int64_t{1} << (width - 1))) >> width;
+        h[i] -= carry * (std::int64_t{1} << width);
+        if (i == 9) {
+          h[0] += 19 * carry;
+        } else {
+          h[i + 1] += carry;
+        }
+      }
+    }
+    std::vector<std::uint32_t> words;
+    for (std::int64_t limb : h) words.push_back(static_cast<std::uint32_t>(limb));
+    return words;
+  };
+  groups.push_back(
+      {"ed25519_51",
+       "Ed25519 (d, 2d and square root of -1, 51-bit limbs)",
+       {"Ed25519's d, 2d and sqrt(-1) as code with 64-bit limbs keeps them: five",
+        "51-bit limbs, least significant first, each 64-bit word as its low and high half."},
+       {{"d in 51-bit limbs (low, high half)", radix51(c.d)},
+        {"2d in 51-bit limbs (low, high half)", radix51(c.twoD)},
+        {"sqrt(-1) in 51-bit limbs (low, high half)", radix51(c.sqrtMinusOne)}}});
+  groups.push_back(
+      {"ed25519_25",
+       "Ed25519 (d, 2d and square root of -1, 25.5-bit limbs)",
+       {"Ed25519's d, 2d and sqrt(-1) as code with 32-bit limbs keeps them: ten signed",
+        "limbs of 26 and 25 bits alternately (two's complement words), least",
+        "significant first, each within [-2^(w-1), 2^(w-1))."},
+       {{"d in 25.5-bit limbs", radix25(c.d)},
+        {"2d in 25.5-bit limbs", radix25(c.twoD)},
+        {"sqrt(-1) in 25.5-bit limbs", radix25(c.sqrtMinusOne)}}});
   return groups;
 }
 
