@@ -357,7 +357,7 @@ int Run(const Options& options) {
     const double start = Now();
     const CommitOutcome outcome = CommitDefinition(store, definition, copy.c_str());
     const double seconds = Now() - start;
-    return outcome.groupAdded && outcome.saveStatus == kStatusOk ? seconds : 1e300;
+    return outcome.result == CommitResult::Saved ? seconds : 1e300;
   });
 
   // --- the report -------------------------------------------------------------------

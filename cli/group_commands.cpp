@@ -125,14 +125,23 @@ int RunAdd(const Options& options) {
     std::fprintf(stderr, "vantorel: the previous database was kept as %s\n",
                  PathToUtf8(store.backupPath().c_str()).c_str());
   }
-  const CommitBox box = BoxFor(outcome);
-  if (box.text < 0) return kExitFailure;
-  if (box.error) {
-    PrintMessage((path + ": ").c_str(), Messages()[box.text]);
-    return kExitFailure;
+  switch (outcome.result) {
+    case CommitResult::Saved:
+      std::printf("%s: %s\n", PathToUtf8(path.c_str()).c_str(), Cp1251ToUtf8(Messages()[kMsgSaved]).c_str());
+      return kExitOk;
+    case CommitResult::NameTaken:
+      PrintMessage((path + ": ").c_str(), Messages()[kMsgNameTaken]);
+      return kExitFailure;
+    case CommitResult::StoreRefused:  // the database cannot take the group
+    case CommitResult::NotSaved:
+      PrintMessage((path + ": ").c_str(), Messages()[kStatusCannotSave]);
+      return kExitFailure;
+    case CommitResult::SyntaxError:
+    case CommitResult::RefusedWhileScanning:
+    case CommitResult::Added:
+      break;
   }
-  std::printf("%s: %s\n", PathToUtf8(path.c_str()).c_str(), Cp1251ToUtf8(Messages()[box.text]).c_str());
-  return kExitOk;
+  return kExitFailure;
 }
 
 int RunShow(const Options& options) {

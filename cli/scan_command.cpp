@@ -19,6 +19,7 @@
 #include "scan/scan_session.h"
 #include "store/constant_store.h"
 #include "ui/message_table.h"
+#include "ui/outcome_messages.h"
 
 namespace vantorel::cli {
 namespace {
@@ -153,9 +154,9 @@ FileReport ScanOne(const Options& options, int wanted, const std::string& path, 
   FileReport report;
   const std::string file = PathToUtf8(path.c_str());
   ScanSession session;
-  const int refused = session.Begin(path.c_str());
-  if (refused != kScanReady) {
-    report.err = "vantorel: " + file + ": " + Utf8(Messages()[refused]) + "\n";
+  const ScanStart start = session.Begin(path.c_str());
+  if (start != ScanStart::Ready) {
+    report.err = "vantorel: " + file + ": " + Utf8(Messages()[MessageFor(start)]) + "\n";
     report.failed = true;
     return report;
   }

@@ -10,21 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/message_table.h"
+#include "store/status_codes.h"
 
 namespace vantorel {
-
-// Checking-pass results beyond kStatusOk; each is the index of its text in Messages().
-inline constexpr StatusCode kStatusNoNameIdentifier = 7;   // first token is not "name"
-inline constexpr StatusCode kStatusNoEquals = 8;           // "=" expected
-inline constexpr StatusCode kStatusNoQuote = 9;            // group name lacks its quote
-inline constexpr StatusCode kStatusNoQuotedString = 10;    // text ends before the name
-inline constexpr StatusCode kStatusNoDescription = 11;     // keyword or string expected
-inline constexpr StatusCode kStatusUnknownIdentifier = 12; // not init, calc or null
-inline constexpr StatusCode kStatusNoOpenBrace = 13;       // "{" expected
-inline constexpr StatusCode kStatusNoCloseBrace = 14;      // text ends inside a list
-inline constexpr StatusCode kStatusBadNumber = 15;         // not a 32-bit hex number
-inline constexpr StatusCode kStatusNoNumber = 16;          // "}" right after "{" or ","
 
 // Byte 0x01 stands for the quotes of a string once the checking pass has rewritten it.
 inline constexpr char kStringMarker = '\x01';

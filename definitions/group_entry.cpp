@@ -50,60 +50,48 @@ CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool sc
     parsed = ParseDefinition(text);
   } catch (...) {
     ReportOutOfMemory();
-    outcome.storeRefused = true;
+    outcome.result = CommitResult::StoreRefused;
     return outcome;
   }
   outcome.parseCode = parsed.code;
   outcome.caretOffset = parsed.errorOffset;
-  if (parsed.code != kStatusOk) return outcome;
+  if (parsed.code != kStatusOk) return outcome;  // SyntaxError
 
   // A scan reads the entries without a lock, so even the name lookup waits for it.
   if (scanRunning) {
-    outcome.refusedBecauseScanning = true;
+    outcome.result = CommitResult::RefusedWhileScanning;
     return outcome;
   }
   if (store.FindGroup(parsed.name) != -1) {
-    outcome.nameTaken = true;
+    outcome.result = CommitResult::NameTaken;
     return outcome;
   }
+  outcome.result = CommitResult::StoreRefused;
   try {
     if (store.groupCount() >= ConstantStore::kMaxGroups ||
         store.descCount() + CountNewDescriptions(store, parsed) > ConstantStore::kMaxDescriptions) {
-      outcome.storeRefused = true;
       return outcome;
     }
   } catch (...) {
     ReportOutOfMemory();
-    outcome.storeRefused = true;
     return outcome;
   }
   const int g = store.AppendGroup(std::move(parsed.name));
-  if (g < 0) {
-    outcome.storeRefused = true;
-    return outcome;
-  }
-  outcome.groupAdded = true;
+  if (g < 0) return outcome;
   outcome.groupIndex = g;
   AddBlocks(store, static_cast<std::uint16_t>(g), parsed, outcome);
   store.SortValues();
+  outcome.result = CommitResult::Added;
   return outcome;
 }
 
 CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
                                const char* databasePath, bool scanRunning) noexcept {
   CommitOutcome outcome = AddDefinition(store, text, scanRunning);
-  if (outcome.groupAdded) outcome.saveStatus = store.Save(databasePath);
-  return outcome;
-}
-
-CommitBox BoxFor(const CommitOutcome& outcome) {
-  if (outcome.nameTaken) return {kMsgNameTaken, kMsgErrorCaption, true};
-  if (outcome.storeRefused) return {kStatusCannotSave, kMsgErrorCaption, true};
-  if (outcome.groupAdded) {
-    if (outcome.saveStatus == kStatusOk) return {kMsgSaved, kMsgProductName, false};
-    return {outcome.saveStatus, kMsgErrorCaption, true};
+  if (outcome.result == CommitResult::Added) {
+    outcome.result = store.Save(databasePath) == kStatusOk ? CommitResult::Saved : CommitResult::NotSaved;
   }
-  return {};
+  return outcome;
 }
 
 }  // namespace vantorel

@@ -9,25 +9,35 @@
 #include <string_view>
 
 #include "store/constant_store.h"
-#include "ui/message_table.h"
+#include "store/status_codes.h"
 
 namespace vantorel {
 
-// Everything a front end shows after a commit. The status field always gets
-// Messages()[parseCode] and the editor's caret goes to caretOffset; at most one of
-// refusedBecauseScanning, nameTaken, storeRefused and groupAdded is set, and only
-// when parseCode is kStatusOk.
-struct CommitOutcome {
-  StatusCode parseCode = kStatusOk;     // kStatusOk or 7..16
-  std::size_t caretOffset = 0;          // 0 on success, else the error's byte offset
-  bool refusedBecauseScanning = false;  // valid, but a scan runs: the store was not touched
-  bool nameTaken = false;               // a group of that name exists: nothing added
+// How a commit ended. Only Added, Saved and NotSaved changed the store.
+enum class CommitResult {
+  SyntaxError,           // parseCode says which; the store was not touched
+  RefusedWhileScanning,  // valid, but a scan runs: the store was not touched
+  NameTaken,             // a group of that name exists: nothing added
   // The store cannot take the group (65,535 groups, or descriptions beyond 65,535, or
   // memory ran out before the group was appended): nothing added.
-  bool storeRefused = false;
-  bool groupAdded = false;              // the group is in the store, sorted in
-  int groupIndex = -1;                  // its index when groupAdded
-  StatusCode saveStatus = 0;            // when groupAdded: kStatusOk or kStatusCannotSave
+  StoreRefused,
+  Added,     // the group is in the store, sorted in; no save was asked for
+  Saved,     // ... and the file holds it
+  NotSaved,  // ... but the file could not be written
+};
+
+// True when the commit added its group to the store.
+inline bool GroupAdded(CommitResult result) {
+  return result == CommitResult::Added || result == CommitResult::Saved || result == CommitResult::NotSaved;
+}
+
+// Everything a front end shows after a commit. The status field always gets the text
+// of parseCode and the editor's caret goes to caretOffset.
+struct CommitOutcome {
+  CommitResult result = CommitResult::SyntaxError;
+  StatusCode parseCode = kStatusOk;  // kStatusOk or 7..16
+  std::size_t caretOffset = 0;       // 0 on success, else the error's byte offset
+  int groupIndex = -1;               // the new group's index when it was added
   // Numbers the store refused (memory, or a value's 65,535-reference limit); the store
   // reported memory itself. The group and its other numbers stay.
   std::uint32_t valuesNotAdded = 0;
@@ -42,20 +52,8 @@ struct CommitOutcome {
 CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
                                const char* databasePath, bool scanRunning = false) noexcept;
 
-// The same without the save: the group is in memory only and saveStatus stays 0.
+// The same without the save: on success the result is Added and the group is in
+// memory only.
 CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning = false) noexcept;
-
-// The message box a commit calls for, as indexes into Messages(); text is -1 when no
-// box is due (a parse error, which the status field shows, or a refusal during a scan,
-// which the caller words itself).
-struct CommitBox {
-  int text = -1;
-  int caption = -1;
-  bool error = false;  // error icon; otherwise a plain OK box
-};
-
-// nameTaken: 17 / 0, error. groupAdded: saved 3 / 4, plain; not saved saveStatus / 0,
-// error. storeRefused: 2 / 0, error (the database cannot take the group).
-CommitBox BoxFor(const CommitOutcome& outcome);
 
 }  // namespace vantorel

@@ -57,9 +57,9 @@ ScanReport ScanView(const ConstantStore& store, std::span<const std::uint8_t> vi
 
 FileScan ScanFile(const ConstantStore& store, const char* path, bool withHits, ScanReport& report) {
   ScanSession session;
-  const int begun = session.Begin(path);
-  if (begun == kMsgFileTooShort) return FileScan::TooShort;
-  if (begun != kScanReady) return FileScan::CannotOpen;
+  const ScanStart begun = session.Begin(path);
+  if (begun == ScanStart::TooShort) return FileScan::TooShort;
+  if (begun != ScanStart::Ready) return FileScan::CannotOpen;
   ScanNotices quiet;
   const ScanOutcome outcome = session.Run(store, quiet);
   session.Finish();

@@ -65,13 +65,13 @@ AddResult SharedStore::Add(std::string_view utf8Text) {
     result.message = Cp1251ToUtf8(Messages()[outcome.parseCode]);
     return result;
   }
-  if (outcome.nameTaken) {
+  if (outcome.result == CommitResult::NameTaken) {
     result.status = AddStatus::NameTaken;
     result.code = kMsgNameTaken;
     result.message = Cp1251ToUtf8(Messages()[kMsgNameTaken]);
     return result;
   }
-  if (!outcome.groupAdded) {
+  if (!GroupAdded(outcome.result)) {
     result.status = AddStatus::DatabaseFull;
     result.code = kStatusCannotSave;
     result.message = "the database cannot take the group (65,535 groups or descriptions, or memory ran out)";

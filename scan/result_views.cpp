@@ -6,15 +6,9 @@
 #include <cstdio>
 
 #include "platform/text_order.h"
-#include "ui/message_table.h"
 
 namespace vantorel {
 namespace {
-
-// Column headers in code page 1251: "Секция", "Значение", "Описание".
-constexpr const char kSectionHeader[] = "\xD1\xE5\xEA\xF6\xE8\xFF";
-constexpr const char kValueHeader[] = "\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5";
-constexpr const char kDescriptionHeader[] = "\xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5";
 
 template <typename Row, typename Key>
 void SortByFirstColumn(std::vector<Row>& rows, Key key) {
@@ -24,21 +18,6 @@ void SortByFirstColumn(std::vector<Row>& rows, Key key) {
 }
 
 }  // namespace
-
-std::vector<ColumnSpec> SummaryColumns() {
-  return {{Messages()[kMsgGroupNameHeader], 370}, {Messages()[kMsgPercentHeader], 60}};
-}
-
-std::vector<ColumnSpec> DetailColumns(bool pe) {
-  std::vector<ColumnSpec> columns{{"Offset", 75}};
-  if (pe) {
-    columns.push_back({"RVA", 85});
-    columns.push_back({kSectionHeader, 80});
-  }
-  columns.push_back({kValueHeader, 80});
-  columns.push_back({kDescriptionHeader, 120});
-  return columns;
-}
 
 // The digits are defined by double arithmetic, each step rounded to double: the x87's
 // wider registers would round 3 of 125 up to 2.40%, so x86 builds use SSE2.

@@ -1,6 +1,6 @@
 // The two result views as plain rows: the summary (one row per group with its
-// percentage) and the detail of one group (one row per hit), with their column headers
-// and widths and the list view's order. Texts are code page 1251; the raw numbers sit
+// percentage) and the detail of one group (one row per hit), and the list view's
+// order (the column headers are the dialog's: ui/result_columns.h). Texts are code page 1251; the raw numbers sit
 // beside them for other front ends. Pure functions of the store, a scan's hits and the
 // section map; call them on the store's thread while no scan runs.
 #pragma once
@@ -14,17 +14,6 @@
 #include "store/constant_store.h"
 
 namespace vantorel {
-
-struct ColumnSpec {
-  std::string header;  // code page 1251
-  int width;           // pixels
-};
-
-// "Название группы" 370 and "%" 60 (messages 22 and 23).
-std::vector<ColumnSpec> SummaryColumns();
-// "Offset" 75, for PE images "RVA" 85 and "Секция" 80, then "Значение" 80 and
-// "Описание" 120.
-std::vector<ColumnSpec> DetailColumns(bool pe);
 
 struct SummaryRow {
   std::uint16_t group = 0;

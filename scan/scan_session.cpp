@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "ui/message_table.h"
-
 namespace vantorel {
 namespace {
 
@@ -25,21 +23,21 @@ class HoldFinished final : public ScanNotices {
 
 ScanSession::~ScanSession() { worker_.Join(); }
 
-int ScanSession::Begin(const char* path) {
-  if (scanning_) return kScanBusy;
-  if (path == nullptr || path[0] == '\0') return kMsgChooseFileFirst;
+ScanStart ScanSession::Begin(const char* path) {
+  if (scanning_) return ScanStart::Busy;
+  if (path == nullptr || path[0] == '\0') return ScanStart::NoPath;
   // Mapped into a local first, so that a refused file leaves the session as it was.
   MappedFile file;
-  if (file.OpenRead(path) == nullptr) return kMsgFileLoadError;
+  if (file.OpenRead(path) == nullptr) return ScanStart::CannotOpen;
   if (file.size() < 4) {
     file.Close();
-    return kMsgFileTooShort;
+    return ScanStart::TooShort;
   }
   scanFile_ = std::move(file);
   scanning_ = true;
   outcome_ = ScanOutcome::Complete;
   sectionMap_.BuildSectionMap(scanFile_.bytes());
-  return kScanReady;
+  return ScanStart::Ready;
 }
 
 ScanOutcome ScanSession::Run(const ConstantStore& store, ScanNotices& notices) {

@@ -18,9 +18,14 @@
 
 namespace vantorel {
 
-// Begin's results besides the message indexes 18, 24 and 25 (MessageId).
-inline constexpr int kScanReady = 0;
-inline constexpr int kScanBusy = -1;  // a scan is still running; nothing was done
+// How Begin ended. Every result but Ready left the session as it was.
+enum class ScanStart {
+  Ready,       // the file is mapped and the scan may run
+  Busy,        // the previous scan has not been finished
+  NoPath,      // the path is null or empty
+  CannotOpen,  // the file cannot be opened or mapped, is empty, or is 4 GiB or more
+  TooShort,    // the file has 1 to 3 bytes (it was closed again)
+};
 
 class ScanSession {
  public:
@@ -31,20 +36,15 @@ class ScanSession {
   ScanSession(const ScanSession&) = delete;
   ScanSession& operator=(const ScanSession&) = delete;
 
-  // Starts a scan of `path` (NUL-terminated, code page 1251 on Windows): on kScanReady
-  // the file is mapped read-only, `scanning()` is true and the section map describes the
-  // file. Otherwise the index of the message to show and nothing has changed (the
-  // section map, the previous scan's hits, and no file is left open):
-  //   kMsgChooseFileFirst (18)  `path` is null or empty;
-  //   kMsgFileLoadError (24)    the file cannot be opened or mapped, is empty, or is
-  //                             4 GiB or more;
-  //   kMsgFileTooShort (25)     it has 1 to 3 bytes (it was closed again);
-  //   kScanBusy                 the previous scan has not been finished.
-  int Begin(const char* path);
+  // Starts a scan of `path` (NUL-terminated, code page 1251 on Windows): on Ready the
+  // file is mapped read-only, `scanning()` is true and the section map describes the
+  // file. Otherwise nothing has changed (the section map, the previous scan's hits,
+  // and no file is left open).
+  ScanStart Begin(const char* path);
 
   // Runs the engine over the mapped file on the calling thread and returns its outcome;
   // the notices arrive on this thread, Finished last. Needs a Begin that returned
-  // kScanReady; the store must be sorted. Does not end the scan: call Finish after it.
+  // Ready; the store must be sorted. Does not end the scan: call Finish after it.
   ScanOutcome Run(const ConstantStore& store, ScanNotices& notices);
 
   // Runs the engine on a new thread. `store` and `notices` must stay valid, and the

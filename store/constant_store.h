@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "store/status_codes.h"
 #include "store/value_filter.h"
 #include "store/value_index.h"
-#include "ui/message_table.h"
 
 namespace vantorel {
 

@@ -46,8 +46,7 @@ class GroupEntryTest : public ::testing::Test {
   // A store holding group "Old" (description initialization: 0x30, 0x10).
   void SeedStore() {
     const CommitOutcome seeded = CommitDefinition(store_, "name=\"Old\" init={30 10}", path_.c_str());
-    ASSERT_TRUE(seeded.groupAdded);
-    ASSERT_EQ(seeded.saveStatus, kStatusOk);
+    ASSERT_EQ(seeded.result, CommitResult::Saved);
   }
 
   static inline int outOfMemoryReports = 0;
@@ -63,10 +62,8 @@ TEST_F(GroupEntryTest, NewGroupIsAddedSortedInAndSaved) {
       store_, "// lead\r\nname=\"New\" \"d\"={FFFFFFFF 20} init={5}", path_.c_str());
   EXPECT_EQ(outcome.parseCode, kStatusOk);
   EXPECT_EQ(outcome.caretOffset, 0u);
-  EXPECT_TRUE(outcome.groupAdded);
-  EXPECT_FALSE(outcome.nameTaken || outcome.storeRefused || outcome.refusedBecauseScanning);
+  EXPECT_EQ(outcome.result, CommitResult::Saved);
   EXPECT_EQ(outcome.groupIndex, 1);
-  EXPECT_EQ(outcome.saveStatus, kStatusOk);
   EXPECT_EQ(outcome.valuesNotAdded, 0u);
 
   EXPECT_EQ(store_.groupNames(), (std::vector<std::string>{"Old", "New"}));
@@ -89,14 +86,13 @@ TEST_F(GroupEntryTest, TakenNameChangesNothing) {
   const testing::Bytes fileBefore = ReadFileBytes(path_);
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"Old\" \"x\"={99}", path_.c_str());
   EXPECT_EQ(outcome.parseCode, kStatusOk);
-  EXPECT_TRUE(outcome.nameTaken);
-  EXPECT_FALSE(outcome.groupAdded);
+  EXPECT_EQ(outcome.result, CommitResult::NameTaken);
   EXPECT_EQ(outcome.groupIndex, -1);
   EXPECT_EQ(store_.SerializedImage(), imageBefore);
   EXPECT_EQ(ReadFileBytes(path_), fileBefore);
 
   // Letter case makes another name.
-  EXPECT_TRUE(CommitDefinition(store_, "name=\"OLD\" \"x\"={99}", path_.c_str()).groupAdded);
+  EXPECT_EQ(CommitDefinition(store_, "name=\"OLD\" \"x\"={99}", path_.c_str()).result, CommitResult::Saved);
 }
 
 TEST_F(GroupEntryTest, DescriptionsAreSharedAndNumbersNeverMerged) {
@@ -104,7 +100,7 @@ TEST_F(GroupEntryTest, DescriptionsAreSharedAndNumbersNeverMerged) {
   const CommitOutcome outcome = CommitDefinition(
       store_, "name=\"G\" \"initialization\"={7 7} \"d\"={8} \"d\"={7} calc={10} INIT={8}",
       path_.c_str());
-  ASSERT_TRUE(outcome.groupAdded);
+  ASSERT_EQ(outcome.result, CommitResult::Saved);
   // The stored "initialization" is reused, "d" is stored once for its two blocks.
   EXPECT_EQ(store_.descriptions(), (std::vector<std::string>{"initialization", "d", "calculation"}));
   std::uint32_t index = 0;
@@ -121,14 +117,13 @@ TEST_F(GroupEntryTest, DescriptionsAreSharedAndNumbersNeverMerged) {
 TEST_F(GroupEntryTest, FailedSaveKeepsTheGroupInMemory) {
   const std::string unwritable = dir_.Path("missing") + "/vantorel.mvt";
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" init={1}", unwritable.c_str());
-  EXPECT_TRUE(outcome.groupAdded);
-  EXPECT_EQ(outcome.saveStatus, kStatusCannotSave);
+  EXPECT_EQ(outcome.result, CommitResult::NotSaved);
   EXPECT_EQ(store_.FindGroup("G"), 0);
   EXPECT_EQ(Values(store_), (std::vector<std::uint32_t>{1}));
 
   // A later successful save writes the whole store, the earlier group included.
   const CommitOutcome next = CommitDefinition(store_, "name=\"H\" init={2}", path_.c_str());
-  ASSERT_EQ(next.saveStatus, kStatusOk);
+  ASSERT_EQ(next.result, CommitResult::Saved);
   ConstantStore reloaded;
   ASSERT_EQ(reloaded.Load(path_.c_str()), kStatusOk);
   ExpectSameContents(reloaded, store_);
@@ -156,8 +151,8 @@ TEST_F(GroupEntryTest, InvalidTextOrRunningScanLeavesTheStoreAlone) {
     const CommitOutcome outcome = CommitDefinition(store_, c.text, path_.c_str(), c.scanning);
     EXPECT_EQ(outcome.parseCode, c.code);
     EXPECT_EQ(outcome.caretOffset, c.caret);
-    EXPECT_EQ(outcome.refusedBecauseScanning, c.scanning && c.code == kStatusOk);
-    EXPECT_FALSE(outcome.groupAdded || outcome.nameTaken || outcome.storeRefused);
+    EXPECT_EQ(outcome.result, c.scanning && c.code == kStatusOk ? CommitResult::RefusedWhileScanning
+                                                                : CommitResult::SyntaxError);
     EXPECT_EQ(store_.SerializedImage(), imageBefore);
   }
 }
@@ -167,11 +162,10 @@ TEST_F(GroupEntryTest, RefusedNumberLeavesTheRestOfTheGroup) {
   ArmFault(FaultPoint::Allocate, 2);
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" init={1 2 3}", path_.c_str());
   DisarmFaults();
-  EXPECT_TRUE(outcome.groupAdded);
+  EXPECT_EQ(outcome.result, CommitResult::Saved);
   EXPECT_EQ(outcome.valuesNotAdded, 1u);
   EXPECT_EQ(outOfMemoryReports, 1);
   EXPECT_EQ(Values(store_), (std::vector<std::uint32_t>{1, 3}));
-  EXPECT_EQ(outcome.saveStatus, kStatusOk);
 }
 
 TEST_F(GroupEntryTest, FullStoreRefusesTheGroupWhole) {
@@ -180,50 +174,10 @@ TEST_F(GroupEntryTest, FullStoreRefusesTheGroupWhole) {
   }
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" \"new\"={1}", path_.c_str());
   EXPECT_EQ(outcome.parseCode, kStatusOk);
-  EXPECT_TRUE(outcome.storeRefused);
-  EXPECT_FALSE(outcome.groupAdded);
+  EXPECT_EQ(outcome.result, CommitResult::StoreRefused);
   EXPECT_EQ(store_.groupCount(), ConstantStore::kMaxGroups);
   EXPECT_EQ(store_.descCount(), 0);
   EXPECT_EQ(store_.entryCount(), 0u);
-}
-
-TEST(CommitBoxTest, EachOutcomeGetsItsBox) {
-  struct Case {
-    const char* name;
-    CommitOutcome outcome;
-    int text;
-    int caption;
-    bool error;
-  };
-  CommitOutcome parseError;
-  parseError.parseCode = kStatusBadNumber;
-  CommitOutcome taken;
-  taken.nameTaken = true;
-  CommitOutcome saved;
-  saved.groupAdded = true;
-  saved.saveStatus = kStatusOk;
-  CommitOutcome notSaved;
-  notSaved.groupAdded = true;
-  notSaved.saveStatus = kStatusCannotSave;
-  CommitOutcome refused;
-  refused.storeRefused = true;
-  CommitOutcome scanning;
-  scanning.refusedBecauseScanning = true;
-  const Case cases[] = {
-      {"parse error: status field only", parseError, -1, -1, false},
-      {"name taken", taken, kMsgNameTaken, kMsgErrorCaption, true},
-      {"saved", saved, kMsgSaved, kMsgProductName, false},
-      {"not saved", notSaved, kStatusCannotSave, kMsgErrorCaption, true},
-      {"store refused", refused, kStatusCannotSave, kMsgErrorCaption, true},
-      {"scan running: the caller words it", scanning, -1, -1, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CommitBox box = BoxFor(c.outcome);
-    EXPECT_EQ(box.text, c.text);
-    EXPECT_EQ(box.caption, c.caption);
-    EXPECT_EQ(box.error, c.error);
-  }
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST(GroupListingTest, RenderedTextCommitsBackToTheSameGroup) {
       const CommitOutcome outcome =
           CommitDefinition(store, "name=\"" + copyName + "\"" + text.substr(header.size()), path.c_str());
       ASSERT_EQ(outcome.parseCode, kStatusOk) << text;
-      ASSERT_TRUE(outcome.groupAdded);
+      ASSERT_EQ(outcome.result, CommitResult::Saved);
       const std::uint16_t copy = static_cast<std::uint16_t>(outcome.groupIndex);
       EXPECT_EQ(store.descCount(), descriptionsBefore) << "every description is reused";
       EXPECT_EQ(Contents(store, copy), Contents(store, g));

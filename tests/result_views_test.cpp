@@ -8,6 +8,7 @@
 
 #include "platform/cp1251.h"
 #include "tests/pe_builder.h"
+#include "ui/result_columns.h"
 
 namespace vantorel {
 namespace {

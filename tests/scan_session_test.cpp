@@ -100,7 +100,7 @@ class ScanSessionTest : public ::testing::Test {
 
 TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
   const std::string path = Write("four", WithMarkerAt({}, 0));
-  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(path.c_str()), ScanStart::Ready);
   EXPECT_TRUE(session.scanning());
   EXPECT_EQ(session.size(), 4u);
   EXPECT_EQ(session.view().size(), 4u);
@@ -123,7 +123,7 @@ TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
 
 TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
   const std::string path = Write("hundred", WithMarkerAt(Bytes(100, 0xEE), 96));
-  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(path.c_str()), ScanStart::Ready);
   RecordingNotices notices;
   ASSERT_TRUE(session.StartWorker(store, notices));
   ASSERT_TRUE(WaitFor(notices.done));
@@ -138,13 +138,13 @@ TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
 
 TEST_F(ScanSessionTest, AWorkerThatCannotStartReturnsTheSessionToIdle) {
   const std::string first = Write("first", WithMarkerAt({}, 0));
-  ASSERT_EQ(session.Begin(first.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(first.c_str()), ScanStart::Ready);
   RecordingNotices notices;
   session.Run(store, notices);
   session.Finish();
 
   const std::string second = Write("second", WithMarkerAt(Bytes(8, 0), 4));
-  ASSERT_EQ(session.Begin(second.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(second.c_str()), ScanStart::Ready);
   ArmFault(FaultPoint::ThreadStart, 1);
   const bool started = session.StartWorker(store, notices);
   DisarmFaults();
@@ -153,12 +153,12 @@ TEST_F(ScanSessionTest, AWorkerThatCannotStartReturnsTheSessionToIdle) {
   EXPECT_TRUE(session.view().empty());
   EXPECT_TRUE(RemoveFile(second.c_str()));  // the file was closed again
   EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));  // the last scan's hits stay
-  EXPECT_EQ(session.Begin(first.c_str()), kScanReady);  // and the next scan can start
+  EXPECT_EQ(session.Begin(first.c_str()), ScanStart::Ready);  // and the next scan can start
 }
 
 TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
   const std::string pe = Write("image.exe", PeWithMarker());
-  ASSERT_EQ(session.Begin(pe.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(pe.c_str()), ScanStart::Ready);
   RecordingNotices notices;
   session.Run(store, notices);
   session.Finish();
@@ -169,7 +169,7 @@ TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
   struct Case {
     const char* name;
     const char* path;
-    int expected;
+    ScanStart expected;
     bool isFile;
   };
   const std::string missing = dir.Path("missing");
@@ -178,13 +178,13 @@ TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
   const std::string one = Write("one", {0x01});
   const std::string three = Write("three", {0x01, 0x02, 0x03});
   const Case cases[] = {
-      {"null path", nullptr, kMsgChooseFileFirst, false},
-      {"empty path", "", kMsgChooseFileFirst, false},
-      {"no such file", missing.c_str(), kMsgFileLoadError, false},
-      {"empty file cannot be mapped", empty.c_str(), kMsgFileLoadError, true},
-      {"a directory", folder.c_str(), kMsgFileLoadError, false},
-      {"one byte", one.c_str(), kMsgFileTooShort, true},
-      {"three bytes", three.c_str(), kMsgFileTooShort, true},
+      {"null path", nullptr, ScanStart::NoPath, false},
+      {"empty path", "", ScanStart::NoPath, false},
+      {"no such file", missing.c_str(), ScanStart::CannotOpen, false},
+      {"empty file cannot be mapped", empty.c_str(), ScanStart::CannotOpen, true},
+      {"a directory", folder.c_str(), ScanStart::CannotOpen, false},
+      {"one byte", one.c_str(), ScanStart::TooShort, true},
+      {"three bytes", three.c_str(), ScanStart::TooShort, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,25 +207,25 @@ TEST_F(ScanSessionTest, FilesOfFourGibibytesAreRefused) {
   std::error_code error;
   std::filesystem::resize_file(path, 0x100000000ull, error);
   if (error) GTEST_SKIP() << "cannot make a sparse 4 GiB file here: " << error.message();
-  EXPECT_EQ(session.Begin(path.c_str()), kMsgFileLoadError);
+  EXPECT_EQ(session.Begin(path.c_str()), ScanStart::CannotOpen);
   EXPECT_FALSE(session.scanning());
 }
 
 TEST_F(ScanSessionTest, BeginDuringAScanIsRefusedUntilFinish) {
   const std::string first = Write("first", Bytes(8, 0xAA));
   const std::string second = Write("second", PeWithMarker());
-  ASSERT_EQ(session.Begin(first.c_str()), kScanReady);
-  EXPECT_EQ(session.Begin(second.c_str()), kScanBusy);
+  ASSERT_EQ(session.Begin(first.c_str()), ScanStart::Ready);
+  EXPECT_EQ(session.Begin(second.c_str()), ScanStart::Busy);
   EXPECT_EQ(session.size(), 8u);
   EXPECT_EQ(session.sectionMap().isPeImage, 0);
   session.Finish();
-  EXPECT_EQ(session.Begin(second.c_str()), kScanReady);
+  EXPECT_EQ(session.Begin(second.c_str()), ScanStart::Ready);
   EXPECT_EQ(session.sectionMap().isPeImage, 1);
 }
 
 TEST_F(ScanSessionTest, RunWithoutABegunScanLeavesTheHits) {
   const std::string path = Write("marker", WithMarkerAt(Bytes(16, 0), 4));
-  ASSERT_EQ(session.Begin(path.c_str()), kScanReady);
+  ASSERT_EQ(session.Begin(path.c_str()), ScanStart::Ready);
   RecordingNotices first;
   session.Run(store, first);
   session.Finish();
@@ -245,7 +245,7 @@ TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
   };
   for (const Step& step : {Step{&pe, 1}, Step{&plain, 0}, Step{&pe, 1}, Step{&plain, 0}}) {
     SCOPED_TRACE(*step.path);
-    ASSERT_EQ(session.Begin(step.path->c_str()), kScanReady);
+    ASSERT_EQ(session.Begin(step.path->c_str()), ScanStart::Ready);
     RecordingNotices notices;
     session.Run(store, notices);
     session.Finish();

@@ -1,15 +1,11 @@
-// The program's 26 user texts and the status codes that index them. The texts are
-// NUL-terminated code page 1251 bytes, read-only, valid for the life of the process.
+// The program's 26 user texts, indexed by the status codes (store/status_codes.h) and
+// by the message ids below. The texts are NUL-terminated code page 1251 bytes,
+// read-only, valid for the life of the process.
 #pragma once
 
-namespace vantorel {
+#include "store/status_codes.h"
 
-// Results of load, save and the definition parser; each is the index of its text.
-using StatusCode = int;
-inline constexpr StatusCode kStatusCannotLoad = 1;   // database cannot be opened or mapped
-inline constexpr StatusCode kStatusCannotSave = 2;   // database cannot be created or written
-inline constexpr StatusCode kStatusDamaged = 5;      // not a database file, or a damaged one
-inline constexpr StatusCode kStatusOk = 6;           // success
+namespace vantorel {
 
 // Indexes of the plain texts.
 enum MessageId : int {

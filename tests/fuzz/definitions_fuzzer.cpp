@@ -275,20 +275,20 @@ void CheckCommit(std::string_view text, const ReferenceResult& expected, const s
   const vantorel::CommitOutcome outcome = vantorel::CommitDefinition(store, text, databasePath.c_str());
   FUZZ_CHECK(outcome.parseCode == expected.code);
   FUZZ_CHECK(outcome.caretOffset == (expected.code == vantorel::kStatusOk ? 0 : expected.offset));
-  FUZZ_CHECK(!outcome.refusedBecauseScanning && !outcome.storeRefused);
   const bool valid = expected.code == vantorel::kStatusOk;
   const bool taken = valid && expected.name == kTakenName;
-  FUZZ_CHECK(outcome.nameTaken == taken);
-  FUZZ_CHECK(outcome.groupAdded == (valid && !taken));
-  if (!outcome.groupAdded) {
+  // The save goes into a folder that does not exist: refused, the group kept.
+  using vantorel::CommitResult;
+  FUZZ_CHECK(outcome.result == (!valid ? CommitResult::SyntaxError
+                                : taken ? CommitResult::NameTaken
+                                        : CommitResult::NotSaved));
+  if (!vantorel::GroupAdded(outcome.result)) {
     FUZZ_CHECK(store.groupCount() == 1 && store.descCount() == 1 && store.entryCount() == 2);
     FUZZ_CHECK(store.entry(0).refs.size() == 1 && store.entry(1).refs.size() == 1);
     return;
   }
   FUZZ_CHECK(outcome.groupIndex == 1 && store.groupCount() == 2 && store.groupName(1) == expected.name);
   FUZZ_CHECK(outcome.valuesNotAdded == 0);
-  // The save goes into a folder that does not exist: refused, the group kept.
-  FUZZ_CHECK(outcome.saveStatus == vantorel::kStatusCannotSave);
 
   // Each description once, the stored one reused, the new ones in first-use order.
   std::vector<std::string> descriptions{"initialization"};

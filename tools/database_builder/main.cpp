@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
                    Cp1251ToUtf8(Messages()[outcome.parseCode]).c_str());
       return 1;
     }
-    if (!outcome.groupAdded || outcome.saveStatus != kStatusOk || outcome.valuesNotAdded != 0) {
+    if (outcome.result != CommitResult::Saved || outcome.valuesNotAdded != 0) {
       std::fprintf(stderr, "%s: the group was not added (name taken, store full or save failed)\n", argv[i]);
       return 1;
     }

@@ -7,6 +7,7 @@
 
 #include "definitions/group_entry.h"
 #include "definitions/group_listing.h"
+#include "ui/outcome_messages.h"
 #include "ui/win32/dialog_texts.h"
 
 namespace vantorel {
@@ -29,7 +30,7 @@ void MainDialog::CommitGroup() {
   SendMessageA(definitionEdit.hwnd, EM_SETSEL, caret, static_cast<LPARAM>(caret));
   definitionEdit.ScrollCaret();
 
-  if (outcome.refusedBecauseScanning) {
+  if (outcome.result == CommitResult::RefusedWhileScanning) {
     ErrorBox(kCommitDuringScanText);
     return;
   }
@@ -38,7 +39,7 @@ void MainDialog::CommitGroup() {
     MessageBoxA(hwnd, context.Text(box.text), context.Text(box.caption), box.error ? MB_ICONERROR : MB_OK);
   // The database read at start-up was damaged or unreadable: the save kept it aside
   // rather than overwrite it, and the user is told where it is.
-  if (outcome.groupAdded && outcome.saveStatus == kStatusOk && !context.store.backupPath().empty()) {
+  if (outcome.result == CommitResult::Saved && !context.store.backupPath().empty()) {
     const std::string note = std::string(kDatabaseKeptAsText) + context.store.backupPath();
     MessageBoxA(hwnd, note.c_str(), context.Text(kMsgProductName), MB_OK);
   }

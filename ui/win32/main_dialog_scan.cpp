@@ -11,6 +11,8 @@
 
 #include "resources/resource_ids.h"
 #include "scan/result_views.h"
+#include "ui/outcome_messages.h"
+#include "ui/result_columns.h"
 
 namespace vantorel {
 
@@ -22,10 +24,10 @@ void MainDialog::StartScan() {
     return;
   }
   GetWindowTextA(pathEdit.hwnd, context.scanPath, kPathField);
-  const int begun = scan.Begin(context.scanPath);
-  if (begun == kScanBusy) return;  // Scan is disabled while a scan runs
-  if (begun != kScanReady) {
-    ErrorBoxFor(begun);
+  const ScanStart begun = scan.Begin(context.scanPath);
+  if (begun == ScanStart::Busy) return;  // Scan is disabled while a scan runs
+  if (begun != ScanStart::Ready) {
+    ErrorBoxFor(MessageFor(begun));
     return;
   }
   context.scanView = scan.view().data();

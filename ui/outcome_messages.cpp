@@ -1,0 +1,39 @@
+#include "ui/outcome_messages.h"
+
+#include "ui/message_table.h"
+
+namespace vantorel {
+
+int MessageFor(ScanStart start) {
+  switch (start) {
+    case ScanStart::NoPath:
+      return kMsgChooseFileFirst;
+    case ScanStart::CannotOpen:
+      return kMsgFileLoadError;
+    case ScanStart::TooShort:
+      return kMsgFileTooShort;
+    case ScanStart::Ready:
+    case ScanStart::Busy:
+      break;
+  }
+  return -1;
+}
+
+CommitBox BoxFor(const CommitOutcome& outcome) {
+  switch (outcome.result) {
+    case CommitResult::NameTaken:
+      return {kMsgNameTaken, kMsgErrorCaption, true};
+    case CommitResult::StoreRefused:
+    case CommitResult::NotSaved:
+      return {kStatusCannotSave, kMsgErrorCaption, true};
+    case CommitResult::Saved:
+      return {kMsgSaved, kMsgProductName, false};
+    case CommitResult::SyntaxError:
+    case CommitResult::RefusedWhileScanning:
+    case CommitResult::Added:  // no save was asked for: nothing to report
+      break;
+  }
+  return {};
+}
+
+}  // namespace vantorel
