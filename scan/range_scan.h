@@ -19,12 +19,13 @@ inline std::uint32_t LoadLittleEndian32(const std::uint8_t* p) {
 // Scans offsets [begin, end) of `data` (end at most the view's size - 3), calling
 // record(entry, offset) -> bool for every hit in order. Returns `end` when done, or the
 // offset of the first hit that record refused (it and the offsets after it are left).
-// Without the store's fast tables (memory ran out building them, or the table is not
+// Without the store's search form (memory ran out building it, or the table is not
 // sorted) every offset goes through FindValue.
 template <typename Record>
 std::uint32_t ScanRange(const std::uint8_t* data, std::uint32_t begin, std::uint32_t end,
                         const ConstantStore& store, Record&& record) {
-  if (!store.fastSearchReady()) {
+  const ValueSearch* search = store.search();
+  if (search == nullptr) {
     for (std::uint32_t offset = begin; offset < end; ++offset) {
       std::uint32_t entry;
       if (store.FindValue(LoadLittleEndian32(data + offset), entry) && !record(entry, offset)) return offset;
@@ -33,8 +34,8 @@ std::uint32_t ScanRange(const std::uint8_t* data, std::uint32_t begin, std::uint
   }
   constexpr std::uint32_t kRoom = 256;
   std::uint32_t candidates[kRoom];
-  const ValueFilter& filter = store.filter();
-  const ValueIndex& index = store.index();
+  const ValueFilter& filter = search->filter();
+  const ValueIndex& index = search->index();
   std::uint32_t offset = begin;
   while (offset < end) {
     const CandidateRun run = FindCandidates(data, offset, end, filter, candidates, kRoom);

@@ -74,16 +74,9 @@ int ConstantStore::FindOrAppendDescription(std::string text) {
 }
 
 bool ConstantStore::AddValue(std::uint32_t value, std::uint16_t group, std::uint16_t desc) {
-  // The table may be unsorted here (a commit sorts only after its last value). The
-  // index follows every entry, sorted or not; without it the walk is linear.
-  auto it = entries_.end();
-  if (index_.valid()) {
-    const std::uint32_t e = index_.Find(value);
-    if (e != ValueIndex::kNoEntry) it = entries_.begin() + e;
-  } else {
-    it = std::find_if(entries_.begin(), entries_.end(),
-                      [value](const ValueEntry& e) { return e.value == value; });
-  }
+  // The table may be unsorted here (a commit sorts only after its last value).
+  const std::uint32_t found = EntryOf(value);
+  const auto it = found == ValueIndex::kNoEntry ? entries_.end() : entries_.begin() + found;
   try {
     if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
     if (it != entries_.end()) {
@@ -100,10 +93,22 @@ bool ConstantStore::AddValue(std::uint32_t value, std::uint16_t group, std::uint
     return false;
   }
   // A failed insert only costs later additions their speed: they walk the table.
-  index_.Insert(value, static_cast<std::uint32_t>(entries_.size() - 1));
-  searchValid_ = false;
-  filter_.Invalidate();
+  added_.Insert(value, static_cast<std::uint32_t>(entries_.size() - 1));
   return true;
+}
+
+std::uint32_t ConstantStore::EntryOf(std::uint32_t value) const {
+  std::uint32_t from = 0;
+  if (search_ != nullptr) {
+    const std::uint32_t e = search_->index().Find(value);
+    if (e != ValueIndex::kNoEntry) return e;
+    from = search_->size();
+  }
+  if (added_.valid()) return added_.Find(value);
+  for (std::uint32_t e = from; e < entries_.size(); ++e) {
+    if (entries_[e].value == value) return e;
+  }
+  return ValueIndex::kNoEntry;
 }
 
 void ConstantStore::SortValues() {
@@ -114,21 +119,23 @@ void ConstantStore::SortValues() {
 }
 
 void ConstantStore::RebuildSearch() {
+  search_.reset();  // released first: the old one and the new one need not fit together
+  std::vector<std::uint32_t> values;
   try {
-    sortedValues_.resize(entries_.size());
-    for (std::size_t e = 0; e < entries_.size(); ++e) sortedValues_[e] = entries_[e].value;
-    filter_.Build(sortedValues_);
-    searchValid_ = true;
+    values.resize(entries_.size());
   } catch (const std::bad_alloc&) {
-    // Without the side tables the search reads the entries themselves.
-    sortedValues_.clear();
-    filter_.Invalidate();
-    searchValid_ = false;
+    values.clear();
   }
-  if (searchValid_) {
-    index_.Rebuild(sortedValues_);
+  if (values.size() == entries_.size()) {
+    for (std::size_t e = 0; e < entries_.size(); ++e) values[e] = entries_[e].value;
+    search_ = ValueSearch::Build(std::move(values));
+  }
+  if (search_ != nullptr) {
+    added_.Rebuild({});  // nothing added since
   } else {
-    index_.Invalidate();  // AddValue walks; the scan takes the plain path
+    // Without it the search reads the entries themselves, AddValue walks them and the
+    // scan takes the plain path.
+    added_.Invalidate();
   }
 }
 
@@ -153,8 +160,8 @@ void ConstantStore::RecomputeTotals() {
 }
 
 int ConstantStore::FindValueSorted(std::uint32_t value, std::uint32_t& index) const {
-  if (searchValid_) {
-    const std::uint32_t* values = sortedValues_.data();
+  if (const ValueSearch* fast = search(); fast != nullptr) {
+    const std::uint32_t* values = fast->values().data();
     return SearchSorted(entryCount(), value, index, [values](std::uint32_t i) { return values[i]; });
   }
   const ValueEntry* entries = entries_.data();

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "store/status_codes.h"
-#include "store/value_filter.h"
 #include "store/value_index.h"
+#include "store/value_search.h"
 
 namespace vantorel {
 
@@ -80,20 +80,17 @@ class ConstantStore {
   // --- lookups -----------------------------------------------------------------
   // 1 and the entry's index when the value is stored, else 0. Needs sorted entries.
   int FindValue(std::uint32_t value, std::uint32_t& index) const {
-    if (!filter_.MayContain(value)) return 0;
+    if (const ValueSearch* fast = search(); fast != nullptr && !fast->filter().BothWordsHold(value)) return 0;
     return FindValueSorted(value, index);
   }
   // The binary search alone, comparing both ends before each bisection.
   int FindValueSorted(std::uint32_t value, std::uint32_t& index) const;
-  // The prefilter in front of the search (rebuilt by SortValues and Load).
-  const ValueFilter& filter() const { return filter_; }
-  // The exact value -> entry index the scan looks candidates up in; kept up to date by
-  // AddValue, rebuilt by SortValues and Load.
-  const ValueIndex& index() const { return index_; }
-  // True when the filter and the index both describe the entries as they are, so the
-  // scan may take its fast path; false after memory ran out building them, or between
-  // an AddValue that created an entry and the next SortValues.
-  bool fastSearchReady() const { return searchValid_ && !filter_.passesAll() && index_.valid(); }
+  // The search form of the entries as they are (built by SortValues and Load), or
+  // nullptr: after memory ran out building it, or between an AddValue that created an
+  // entry and the next SortValues. The scan takes its fast path only with one.
+  const ValueSearch* search() const {
+    return search_ != nullptr && search_->size() == entries_.size() ? search_.get() : nullptr;
+  }
   // The description text of the entry's first reference to the group; empty if none.
   const std::string& DescriptionFor(std::uint32_t entry, std::uint16_t group) const;
   // `desc` of the entry's first reference to the group, or -1.
@@ -123,6 +120,8 @@ class ConstantStore {
 
  private:
   void RebuildSearch();
+  // The entry holding `value`, or ValueIndex::kNoEntry; the table may be unsorted.
+  std::uint32_t EntryOf(std::uint32_t value) const;
   bool SetAsideDamagedFile(const char* path);
 
   std::vector<std::string> groupNames_;
@@ -130,13 +129,13 @@ class ConstantStore {
   std::vector<ValueEntry> entries_;
   std::vector<std::uint16_t> perGroupTotals_;
   int maxGroupNameLen_ = 0;
-  // Search side tables: the values alone, contiguous, and the filter in front of them.
-  // Valid from SortValues or Load until the next AddValue that creates an entry.
-  std::vector<std::uint32_t> sortedValues_;
-  bool searchValid_ = false;
-  ValueFilter filter_;
-  // Follows every AddValue, so that adding a value costs no walk of the table.
-  ValueIndex index_;
+  // Built by SortValues and Load from the entries as they were then. Entries are only
+  // ever appended in between, so it still finds every entry it was built from (search()
+  // offers it only while no entry has been added).
+  std::unique_ptr<const ValueSearch> search_;
+  // The entries appended since search_ was built (all of them when there is none), so
+  // that adding a value costs no walk of the table; invalid after memory ran out.
+  ValueIndex added_;
   bool keepPreviousFile_ = false;
   std::string backupPath_;
 };

@@ -87,6 +87,36 @@ TEST(ConstantStore, NewValueGoesLastUntilSorted) {
   EXPECT_EQ(index, 1u);
 }
 
+// The search form describes the entries exactly as they are, or is absent: a new value
+// makes it stale until the next sort, a reference to a stored value does not.
+TEST(ConstantStore, SearchFormIsAbsentWhileANewValueIsUnsorted) {
+  ConstantStore store;
+  EXPECT_EQ(store.search(), nullptr);  // never sorted
+  Fill(store, {10, 20, 30});
+  ASSERT_NE(store.search(), nullptr);
+  EXPECT_EQ(std::vector<std::uint32_t>(store.search()->values().begin(), store.search()->values().end()),
+            (std::vector<std::uint32_t>{10, 20, 30}));
+  ASSERT_TRUE(store.AddValue(20, 0, 0));
+  EXPECT_NE(store.search(), nullptr);
+  ASSERT_TRUE(store.AddValue(5, 0, 0));
+  EXPECT_EQ(store.search(), nullptr);
+  // Adding to either kind of entry while unsorted finds the entry it belongs to.
+  ASSERT_TRUE(store.AddValue(5, 0, 0));
+  ASSERT_TRUE(store.AddValue(30, 0, 0));
+  EXPECT_EQ(store.entryCount(), 4u);
+  EXPECT_EQ(store.entry(3).refs.size(), 2u);
+  EXPECT_EQ(store.entry(2).refs.size(), 2u);
+  store.SortValues();
+  const ValueSearch* search = store.search();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->size(), 4u);
+  for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
+    EXPECT_EQ(search->index().Find(store.entry(e).value), e);
+    EXPECT_TRUE(search->filter().MayContain(store.entry(e).value));
+  }
+  EXPECT_EQ(search->index().Find(15), ValueIndex::kNoEntry);
+}
+
 TEST(ConstantStore, ReferencesAreNeverMergedAndTotalsCountThem) {
   ConstantStore store;
   const auto a = static_cast<std::uint16_t>(store.AppendGroup("A"));

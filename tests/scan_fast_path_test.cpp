@@ -110,7 +110,8 @@ TEST(ScanFastPath, KernelsFindExactlyTheOffsetsTheFilterLetsThrough) {
     const Fixture f = RandomFixture(rng, 4 + rng() % 3000, 1 + rng() % 300, 0);
     ConstantStore store;
     FillStore(store, f.values);
-    const ValueFilter& filter = store.filter();
+    ASSERT_NE(store.search(), nullptr);
+    const ValueFilter& filter = store.search()->filter();
     const auto size = static_cast<std::uint32_t>(f.file.size());
     const std::uint32_t end = size - 3 - rng() % std::min<std::uint32_t>(size - 3, 5);
     const std::uint32_t begin = rng() % (end + 1);  // odd and even starts alike
@@ -323,7 +324,7 @@ TEST(ScanFastPath, AddingValuesKeepsOneEntryPerValueSortedOrNot) {
     std::uint32_t found = 0;
     EXPECT_EQ(store.FindValue(value, found), 1);
     EXPECT_EQ(found, e);
-    EXPECT_EQ(store.index().Find(value), e);
+    EXPECT_EQ(store.search()->index().Find(value), e);
     ++e;
   }
 }
