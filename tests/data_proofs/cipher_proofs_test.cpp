@@ -236,6 +236,20 @@ TEST(CipherProofs, SeedTablesAndKeyConstantsEncryptRfc4269Vectors) {
   }
 }
 
+// s1 alone, with s2 = s1 <<< 1, s3 = s1 >>> 1 and s4(x) = s1(x <<< 1), rebuilds the
+// proven SP tables word for word.
+TEST(CipherProofs, CamelliaS1MakesTheSpTables) {
+  const auto& packed = BlockValues("camellia_s1", 0, 64);
+  auto s1 = [&](unsigned x) { return static_cast<std::uint32_t>((packed[x / 4] >> (8 * (x % 4))) & 0xFF); };
+  auto rotl8 = [](std::uint32_t v, unsigned n) { return ((v << n) | (v >> (8 - n))) & 0xFF; };
+  std::vector<std::uint32_t> rebuilt;
+  for (unsigned x = 0; x < 256; ++x) rebuilt.push_back(s1(x) * 0x01010100u);  // s1 s1 s1 0
+  for (unsigned x = 0; x < 256; ++x) rebuilt.push_back(rotl8(s1(x), 1) * 0x00010101u);
+  for (unsigned x = 0; x < 256; ++x) rebuilt.push_back(rotl8(s1(x), 7) * 0x01000101u);
+  for (unsigned x = 0; x < 256; ++x) rebuilt.push_back(s1(rotl8(x, 1)) * 0x01010001u);
+  EXPECT_EQ(rebuilt, AllBlocks("camellia", 4, 256));
+}
+
 // The byte S-boxes under the G tables' masks are the proven G tables, word for word,
 // and so encrypt the same vectors.
 TEST(CipherProofs, SeedByteSboxesMakeTheGTables) {

@@ -66,7 +66,7 @@ const Library kLibraries[] = {
     {"libtomcrypt1",
      "libtomcrypt.so.1",
      {"aes_te", "aes_td", "anubis", "base64", "base64_url", "blowfish", "camellia", "cast128",
-      "crc32", "des_sp", "khazad", "md2", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
+      "crc32", "des_sp", "des_key_tables_0", "khazad", "md2", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
       "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384",
       "sha512", "sha3", "skipjack", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
      // HAVAL: Blowfish's digits of pi. BLAKE2: its rounds are unrolled, sigma folded
@@ -88,7 +88,7 @@ const Library kLibraries[] = {
     {"libcrypto++8",
      "libcrypto++.so.8",
      {"aes_sbox", "aes_inverse_sbox", "aria", "base64", "base64_url", "blowfish", "camellia",
-      "cast128", "cast256", "crc32", "crc32c", "des_sp", "md2", "md4", "md5", "rc2", "rc5_rc6",
+      "camellia_s1", "cast128", "cast256", "crc32", "crc32c", "des_sp", "des_key_tables", "md2", "md4", "md5", "rc2", "rc5_rc6",
       "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes", "sha1", "sha224",
       "sha256", "sha384", "sha512", "sha3", "skipjack", "sm3", "sm4", "tea", "tiger", "twofish",
       "twofish_q", "whirlpool", "ed25519_51"},
@@ -101,7 +101,7 @@ const Library kLibraries[] = {
     // Salsa20; SipHash; CRC32; Base64; Ed25519).
     {"libbotan-2-19",
      "libbotan-2.so.19",
-     {"aria", "base64", "blowfish", "camellia", "cast128", "cast256", "cast256_tr", "crc32",
+     {"aria", "base64", "blowfish", "camellia", "camellia_s1", "cast128", "cast256", "cast256_tr", "crc32",
       "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "noekeon", "ripemd160", "salsa20_chacha",
       "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
       "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool",
@@ -167,7 +167,8 @@ const Library kLibraries[] = {
     // arcfour, enigma, panama; rc2).
     {"libmcrypt4",
      "libmcrypt.so.4",
-     {"blowfish", "cast128", "des_sboxes", "rc2", "safer", "tea"},
+     {"blowfish", "cast128", "des_sboxes", "des_key_tables", "des_permutations", "rc2", "safer",
+      "tea"},
      // HAVAL: Blowfish's pi. Rijndael, Twofish and CAST-256's key schedule compute
      // their tables when first used.
      {"haval", "aes_te", "aes_td", "aes_sbox", "aes_inverse_sbox", "twofish", "twofish_q",

@@ -544,4 +544,48 @@ Bytes NoekeonEncrypt(PackedWords roundConstants, const Bytes& key, const Bytes& 
   return out;
 }
 
+std::uint64_t DesEncryptBitwise(const DesBitTables& tables, std::uint64_t key, std::uint64_t block) {
+  // Output bit k (from 1, the most significant of `outBits`) is input bit table[k - 1].
+  auto permute = [](std::uint64_t in, unsigned inBits, PackedWords table, unsigned outBits) {
+    std::uint64_t out = 0;
+    for (unsigned k = 0; k < outBits; ++k) {
+      out = (out << 1) | ((in >> (inBits - PackedByte(table, k))) & 1);
+    }
+    return out;
+  };
+  static constexpr unsigned kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+  const std::uint64_t cd = permute(key, 64, tables.pc1, 56);
+  std::uint32_t c = static_cast<std::uint32_t>(cd >> 28), d = static_cast<std::uint32_t>(cd & 0xFFFFFFF);
+  std::uint64_t subkeys[16];
+  for (unsigned r = 0; r < 16; ++r) {
+    c = ((c << kShifts[r]) | (c >> (28 - kShifts[r]))) & 0xFFFFFFF;
+    d = ((d << kShifts[r]) | (d >> (28 - kShifts[r]))) & 0xFFFFFFF;
+    subkeys[r] = permute((std::uint64_t{c} << 28) | d, 56, tables.pc2, 48);
+  }
+  const std::uint64_t permuted = permute(block, 64, tables.ip, 64);
+  std::uint32_t left = static_cast<std::uint32_t>(permuted >> 32), right = static_cast<std::uint32_t>(permuted);
+  for (unsigned r = 0; r < 16; ++r) {
+    // E: the 32 bits in eight overlapping groups of six (32 1 2 3 4 5, 4 5 6 7 8 9, ...).
+    std::uint64_t expanded = 0;
+    for (unsigned g = 0; g < 8; ++g) {
+      for (unsigned j = 0; j < 6; ++j) {
+        const unsigned bit = (4 * g + j + 31) % 32;  // 0 = the most significant
+        expanded = (expanded << 1) | ((right >> (31 - bit)) & 1);
+      }
+    }
+    expanded ^= subkeys[r];
+    std::uint32_t substituted = 0;
+    for (unsigned box = 0; box < 8; ++box) {
+      const unsigned six = static_cast<unsigned>((expanded >> (42 - 6 * box)) & 0x3F);
+      const unsigned row = ((six >> 4) & 2) | (six & 1), column = (six >> 1) & 0xF;
+      substituted = (substituted << 4) | PackedByte(tables.sboxes, 64 * box + 16 * row + column);
+    }
+    const std::uint32_t f = static_cast<std::uint32_t>(permute(substituted, 32, tables.p, 32));
+    const std::uint32_t next = left ^ f;
+    left = right;
+    right = next;
+  }
+  return permute((std::uint64_t{right} << 32) | left, 64, tables.fp, 64);
+}
+
 }  // namespace vantorel::data_proofs

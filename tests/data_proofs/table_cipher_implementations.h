@@ -57,4 +57,12 @@ Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::ui
 // the output's constant, follows as the double of RC[15]); 16-byte key.
 Bytes NoekeonEncrypt(PackedWords roundConstants, const Bytes& key, const Bytes& block);
 
+// DES moving one bit at a time through byte tables counted from 1: IP and FP (64
+// entries), P (32), PC-1 (56) and PC-2 (48), each packed four a word, and the S-boxes
+// (8 x 64 bytes in the standard's order, 128 words). Big-endian 64-bit blocks.
+struct DesBitTables {
+  PackedWords ip, fp, p, pc1, pc2, sboxes;
+};
+std::uint64_t DesEncryptBitwise(const DesBitTables& tables, std::uint64_t key, std::uint64_t block);
+
 }  // namespace vantorel::data_proofs

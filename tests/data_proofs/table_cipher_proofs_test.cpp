@@ -197,5 +197,36 @@ TEST(TableCipherProofs, NoekeonRoundConstantsGiveLibtomcryptsVectors) {
   }
 }
 
+// DES computed bit by bit from the permutation groups (PC-1 and PC-2 from either
+// counting) and the byte S-boxes: the worked example of the standard's literature and
+// a FIPS 81 block.
+TEST(TableCipherProofs, DesPermutationTablesGiveTheClassicVectors) {
+  std::vector<std::uint32_t> sboxes;
+  for (std::size_t box = 0; box < 8; ++box) {
+    const auto& words = BlockValues("des_sboxes", box, 16);
+    sboxes.insert(sboxes.end(), words.begin(), words.end());
+  }
+  const auto& ip = BlockValues("des_permutations", 0, 16);
+  const auto& fp = BlockValues("des_permutations", 1, 16);
+  const auto& p = BlockValues("des_permutations", 2, 8);
+  // PC-1 and PC-2 counted from 0, shifted up by one entry at a time.
+  auto fromZero = [](const std::vector<std::uint32_t>& words) {
+    std::vector<std::uint32_t> shifted;
+    for (std::uint32_t w : words) shifted.push_back(w + 0x01010101u);
+    return shifted;
+  };
+  const auto pc1FromZero = fromZero(BlockValues("des_key_tables_0", 0, 14));
+  const auto pc2FromZero = fromZero(BlockValues("des_key_tables_0", 1, 12));
+  const DesBitTables fromOne{ip, fp, p, BlockValues("des_key_tables", 0, 14),
+                             BlockValues("des_key_tables", 1, 12), sboxes};
+  const DesBitTables fromZeroTables{ip, fp, p, pc1FromZero, pc2FromZero, sboxes};
+  for (const auto* tables : {&fromOne, &fromZeroTables}) {
+    EXPECT_EQ(DesEncryptBitwise(*tables, 0x133457799BBCDFF1ull, 0x0123456789ABCDEFull),
+              0x85E813540F0AB405ull);
+    EXPECT_EQ(DesEncryptBitwise(*tables, 0x0123456789ABCDEFull, 0x4E6F772069732074ull),
+              0x3FA40E8A984D4815ull);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

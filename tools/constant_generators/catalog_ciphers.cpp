@@ -145,6 +145,34 @@ std::vector<ConstantGroup> CipherGroups() {
   }
   groups.push_back(std::move(desSboxes));
 
+  // The bit permutations of code that moves DES's bits one at a time, byte tables
+  // counted from 1 as the standard prints them, or, for PC-1 and PC-2, from 0.
+  std::uint8_t choices[104], choicesFromOne[104];
+  for (unsigned i = 0; i < 56; ++i) choices[i] = DesPermutedChoice1()[i];
+  for (unsigned i = 0; i < 48; ++i) choices[56 + i] = DesPermutedChoice2()[i];
+  for (unsigned i = 0; i < 104; ++i) choicesFromOne[i] = static_cast<std::uint8_t>(choices[i] + 1);
+  groups.push_back({"des_key_tables",
+                    "DES (PC-1 and PC-2, bytes)",
+                    {"DES's key schedule tables PC-1 (56 entries) and PC-2 (48) as byte tables",
+                     "counted from 1, as the standard prints them, four entries a word."},
+                    {{"PC-1, four entries a word", PackBytes(choicesFromOne, 56)},
+                     {"PC-2, four entries a word", PackBytes(choicesFromOne + 56, 48)}}});
+  groups.push_back({"des_key_tables_0",
+                    "DES (PC-1 and PC-2 counted from 0, bytes)",
+                    {"DES's key schedule tables PC-1 and PC-2 as byte tables counted from 0, four",
+                     "entries a word."},
+                    {{"PC-1 counted from 0, four entries a word", PackBytes(choices, 56)},
+                     {"PC-2 counted from 0, four entries a word", PackBytes(choices + 56, 48)}}});
+  const auto ip = DesInitialPermutation();
+  const auto fp = DesFinalPermutation();
+  groups.push_back({"des_permutations",
+                    "DES (IP, FP and P, bytes)",
+                    {"DES's initial and final permutations and the round function's P as byte",
+                     "tables counted from 1, four entries a word."},
+                    {{"IP, four entries a word", PackBytes(ip.data(), 64)},
+                     {"FP = IP^-1, four entries a word", PackBytes(fp.data(), 64)},
+                     {"P, four entries a word", PackBytes(DesPermutation().data(), 32)}}});
+
   const auto& cast = Cast128Sboxes();
   ConstantGroup cast128{"cast128",
                         "CAST-128 / CAST5 (S-boxes, 32-bit words)",
@@ -171,6 +199,12 @@ std::vector<ConstantGroup> CipherGroups() {
         {"key schedule Sigma1..Sigma6: digits 2-17 of the fractions of sqrt(2, 3, 5, 7, "
          "11, 13) (low, high half)",
          Halves(CamelliaSigmas())}}});
+
+  groups.push_back({"camellia_s1",
+                    "Camellia (s1, bytes)",
+                    {"Camellia's S-box s1 as a byte table, four entries a word, as code keeps it",
+                     "that derives s2, s3 and s4 by rotations."},
+                    {{"s1, four entries a word", PackBytes(CamelliaS1().data(), 256)}}});
 
   const auto& seed = SeedTables();
   std::vector<std::uint32_t> seedConstants{delta};

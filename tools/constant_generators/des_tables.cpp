@@ -57,4 +57,35 @@ std::vector<std::uint32_t> DesSpTables() {
   return tables;
 }
 
+const std::array<std::uint8_t, 56>& DesPermutedChoice1() {
+  static const std::array<std::uint8_t, 56> kTable = {
+      56, 48, 40, 32, 24, 16, 8,  0,  57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42,
+      34, 26, 18, 10, 2,  59, 51, 43, 35, 62, 54, 46, 38, 30, 22, 14, 6,  61, 53,
+      45, 37, 29, 21, 13, 5,  60, 52, 44, 36, 28, 20, 12, 4,  27, 19, 11, 3};
+  return kTable;
+}
+
+const std::array<std::uint8_t, 48>& DesPermutedChoice2() {
+  static const std::array<std::uint8_t, 48> kTable = {
+      13, 16, 10, 23, 0,  4,  2,  27, 14, 5,  20, 9,  22, 18, 11, 3,  25, 7,  15, 6,  26, 19, 12, 1,
+      40, 51, 30, 36, 46, 54, 29, 39, 50, 44, 32, 47, 43, 48, 38, 55, 33, 52, 45, 41, 49, 35, 28, 31};
+  return kTable;
+}
+
+std::array<std::uint8_t, 64> DesInitialPermutation() {
+  static constexpr std::uint8_t kRowStart[8] = {58, 60, 62, 64, 57, 59, 61, 63};
+  std::array<std::uint8_t, 64> table{};
+  for (unsigned r = 0; r < 8; ++r) {
+    for (unsigned c = 0; c < 8; ++c) table[8 * r + c] = static_cast<std::uint8_t>(kRowStart[r] - 8 * c);
+  }
+  return table;
+}
+
+std::array<std::uint8_t, 64> DesFinalPermutation() {
+  const auto ip = DesInitialPermutation();
+  std::array<std::uint8_t, 64> table{};
+  for (unsigned i = 0; i < 64; ++i) table[ip[i] - 1] = static_cast<std::uint8_t>(i + 1);
+  return table;
+}
+
 }  // namespace vantorel::generators
