@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_address_maps.h"
 #include "bench/bench_corpus.h"
 #include "bench/bench_process.h"
 #include "bench/bench_yara.h"
@@ -416,6 +417,21 @@ int Run(const Options& options) {
               "| commit 5,000 values into 20,000 | %.1f |\n",
               load * 1e3, commit * 1e3);
 
+  // Address maps of real files: the headers of each format, mapped already.
+  const std::vector<AddressMapTiming> maps = TimeAddressMaps(
+      {"/usr/lib/x86_64-linux-gnu/libcrypto.so.3", "/usr/bin/ls", "/usr/mips-linux-gnu/lib/libc.so.6",
+       "/usr/powerpc-linux-gnu/lib/libc.so.6", "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/ntdll.dll",
+       "/usr/lib/i386-linux-gnu/wine/i386-windows/kernel32.dll", options.dir + "/binaries.bin"},
+      1000);
+  std::printf("\n## Address maps (best of 1,000 builds)\n\n| file | bytes | format | sections | us |\n"
+              "|---|---:|---|---:|---:|\n");
+  double slowestMap = 0;
+  for (const AddressMapTiming& t : maps) {
+    std::printf("| %s | %llu | %s | %zu | %.1f |\n", t.path.c_str(), t.size, t.format.c_str(), t.sections,
+                t.seconds * 1e6);
+    slowestMap = std::max(slowestMap, t.seconds);
+  }
+
   // --- targets ----------------------------------------------------------------------
   auto find = [&](const std::string& corpus, std::size_t values) -> const Row& {
     for (const Row& r : rows) {
@@ -462,6 +478,8 @@ int Run(const Options& options) {
   targets.push_back({"load a 20,000-value database in under 20 ms", text, load < 0.020});
   std::snprintf(text, sizeof text, "%.0f ms", commit * 1e3);
   targets.push_back({"commit 5,000 values into 20,000 in under 1 s", text, commit < 1.0});
+  std::snprintf(text, sizeof text, "slowest %.1f us", slowestMap * 1e6);
+  targets.push_back({"the address map of any file above in under 1 ms", text, !maps.empty() && slowestMap < 1e-3});
   const double total = Now() - benchStart;
   std::snprintf(text, sizeof text, "%.0f s", total);
   targets.push_back({"the whole benchmark in under 15 minutes", text, total < 900});
