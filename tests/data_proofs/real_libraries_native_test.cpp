@@ -73,12 +73,12 @@ const Library kLibraries[] = {
      // into code.
      {"haval", "blake2s", "blake2b"}},
     // mhash: the hashes its mhash(3) page lists (CRC32 as ETHERNET and CRC32B, MD2,
-    // MD4, MD5, RIPEMD, SHA-1, SHA-2, HAVAL, TIGER, WHIRLPOOL; also GOST and SNEFRU,
-    // which have no group).
+    // MD4, MD5, RIPEMD, SHA-1, SHA-2, HAVAL, TIGER, WHIRLPOOL, SNEFRU; also GOST,
+    // which has no group).
     {"libmhash2",
      "libmhash.so.2",
      {"crc32", "crc32_bzip2", "haval", "md2", "md4", "md5", "ripemd160", "sha1", "sha224",
-      "sha256", "sha384", "sha512", "tiger", "whirlpool"},
+      "sha256", "sha384", "sha512", "snefru", "tiger", "whirlpool"},
      {}},
     // Crypto++: the classes of its algorithm list (Rijndael, ARIA, Blowfish, Camellia,
     // CAST128, CAST256, DES, MD2, MD4, MD5, RC2, RC5, RC6, RIPEMD160, SAFER, Salsa20,
@@ -134,12 +134,12 @@ const Library kLibraries[] = {
      // are unrolled.
      {"haval", "aes_sbox", "blake2s", "blake2b"}},
     // RHash: the hashes of its manual (CRC32, CRC32C, MD4, MD5, SHA1, SHA2, SHA3, Tiger,
-    // Whirlpool, RIPEMD-160, GOST R 34.11-2012; also GOST 94, Snefru, HAS-160, EDON-R,
+    // Whirlpool, RIPEMD-160, GOST R 34.11-2012, Snefru; also GOST 94, HAS-160, EDON-R,
     // BLAKE2, which have no group or no table).
     {"librhash0",
      "librhash.so.0",
      {"crc32", "crc32_slicing", "crc32c", "md4", "md5", "ripemd160", "sha1", "sha224", "sha256",
-      "sha384", "sha512", "sha3", "streebog", "tiger", "whirlpool"},
+      "sha384", "sha512", "sha3", "snefru", "streebog", "tiger", "whirlpool"},
      {"blake2s", "blake2b"}},
     // libsodium: crypto_stream_(x)salsa20 and chacha20, crypto_hash_sha256/sha512,
     // crypto_shorthash_siphash24, crypto_sign_ed25519 (64-bit limbs on this machine).

@@ -588,4 +588,52 @@ std::uint64_t DesEncryptBitwise(const DesBitTables& tables, std::uint64_t key, s
   return permute((std::uint64_t{right} << 32) | left, 64, tables.fp, 64);
 }
 
+Bytes Snefru(PackedWords sboxes, const Bytes& message, std::size_t digestBytes) {
+  const std::size_t chainWords = digestBytes / 4, dataBytes = 64 - digestBytes;
+  std::array<std::uint32_t, 16> hash{};
+  // E: each pass runs four times over the sixteen words, each word's low byte choosing
+  // an entry that is XORed into both neighbours; the words then rotate right.
+  auto compress = [&](std::array<std::uint32_t, 16> block) {
+    const std::array<std::uint32_t, 16> input = block;
+    static constexpr unsigned kRotation[4] = {16, 8, 16, 24};
+    for (unsigned pass = 0; pass < 8; ++pass) {
+      for (unsigned rotation : kRotation) {
+        for (unsigned i = 0; i < 16; ++i) {
+          const std::uint32_t entry = sboxes[512 * pass + 256 * ((i / 2) % 2) + (block[i] & 0xFF)];
+          block[(i + 1) % 16] ^= entry;
+          block[(i + 15) % 16] ^= entry;
+        }
+        for (auto& word : block) word = Rotate32(word, 32 - rotation);
+      }
+    }
+    for (std::size_t i = 0; i < chainWords; ++i) hash[i] = input[i] ^ block[15 - i];
+  };
+  auto absorb = [&](const std::uint8_t* data) {
+    std::array<std::uint32_t, 16> block{};
+    for (std::size_t i = 0; i < chainWords; ++i) block[i] = hash[i];
+    for (std::size_t j = 0; j < dataBytes; ++j) {
+      block[chainWords + j / 4] |= std::uint32_t{data[j]} << (24 - 8 * (j % 4));
+    }
+    compress(block);
+  };
+  std::size_t at = 0;
+  for (; message.size() - at >= dataBytes; at += dataBytes) absorb(message.data() + at);
+  if (at < message.size()) {
+    Bytes last(message.begin() + static_cast<std::ptrdiff_t>(at), message.end());
+    last.resize(dataBytes, 0);
+    absorb(last.data());
+  }
+  std::array<std::uint32_t, 16> lengthBlock{};
+  for (std::size_t i = 0; i < chainWords; ++i) lengthBlock[i] = hash[i];
+  const std::uint64_t bits = 8 * std::uint64_t{message.size()};
+  lengthBlock[14] = static_cast<std::uint32_t>(bits >> 32);
+  lengthBlock[15] = static_cast<std::uint32_t>(bits);
+  compress(lengthBlock);
+  Bytes digest;
+  for (std::size_t j = 0; j < digestBytes; ++j) {
+    digest.push_back(static_cast<std::uint8_t>(hash[j / 4] >> (24 - 8 * (j % 4))));
+  }
+  return digest;
+}
+
 }  // namespace vantorel::data_proofs

@@ -65,4 +65,8 @@ struct DesBitTables {
 };
 std::uint64_t DesEncryptBitwise(const DesBitTables& tables, std::uint64_t key, std::uint64_t block);
 
+// Snefru-128 or -256 (`digestBytes` 16 or 32), eight passes, with its S-boxes (4096
+// words, two tables of 256 a pass).
+Bytes Snefru(PackedWords sboxes, const Bytes& message, std::size_t digestBytes);
+
 }  // namespace vantorel::data_proofs

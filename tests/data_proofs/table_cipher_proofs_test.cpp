@@ -228,5 +228,19 @@ TEST(TableCipherProofs, DesPermutationTablesGiveTheClassicVectors) {
   }
 }
 
+TEST(TableCipherProofs, SnefruSboxesGiveTheReferenceDigests) {
+  std::vector<std::uint32_t> sboxes;
+  for (std::size_t k = 0; k < 16; ++k) {
+    const auto& box = BlockValues("snefru", k, 256);
+    sboxes.insert(sboxes.end(), box.begin(), box.end());
+  }
+  EXPECT_EQ(HexOf(Snefru(sboxes, TextBytes(""), 16)), "8617f366566a011837f4fb4ba5bedea2");
+  EXPECT_EQ(HexOf(Snefru(sboxes, TextBytes(""), 32)),
+            "8617f366566a011837f4fb4ba5bedea2b892f3ed8b894023d16ae344b2be5881");
+  EXPECT_EQ(HexOf(Snefru(sboxes, TextBytes("abc"), 16)), "553d0648928299a0f22a275a02c83b10");
+  EXPECT_EQ(HexOf(Snefru(sboxes, TextBytes("abc"), 32)),
+            "7d033205647a2af3dc8339f6cb25643c33ebc622d32979c4b612b02c4903031b");
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

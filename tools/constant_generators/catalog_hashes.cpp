@@ -241,6 +241,18 @@ std::vector<ConstantGroup> HashGroups() {
                              Halves({streebogC.begin(), streebogC.end()})});
   groups.push_back(std::move(streebog));
 
+  const auto& snefru = SnefruSboxes();
+  ConstantGroup snefruGroup{"snefru",
+                            "Snefru (S-boxes, 32-bit words)",
+                            {"Snefru (Snefru-128 and -256, eight passes): its sixteen S-boxes of 256",
+                             "words, two for each pass."},
+                            {}};
+  for (unsigned k = 0; k < 16; ++k) {
+    snefruGroup.blocks.push_back({"pass " + std::to_string(k / 2 + 1) + ", S-box " + std::to_string(k % 2 + 1),
+                                  {snefru.begin() + 256 * k, snefru.begin() + 256 * (k + 1)}});
+  }
+  groups.push_back(std::move(snefruGroup));
+
   const auto& md2 = Md2Sbox();
   groups.push_back({"md2",
                     "MD2 (S-box, bytes)",

@@ -24,5 +24,6 @@ const std::array<std::uint8_t, 256>& KhazadAnubisSbox();
 const std::array<std::uint8_t, 256>& AriaSb2();
 const std::array<std::uint64_t, 2048>& StreebogLpsTables();
 const std::array<std::uint64_t, 96>& StreebogRoundConstants();
+const std::array<std::uint32_t, 4096>& SnefruSboxes();
 
 }  // namespace vantorel::generators
