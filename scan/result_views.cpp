@@ -77,34 +77,73 @@ std::vector<std::string> DetailRow::Cells(bool pe) const {
   return {offsetText, valueText, description};
 }
 
-std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
-                                  const SectionMap& map) {
-  std::vector<DetailRow> rows;
-  if (group >= store.groupCount()) return rows;
-  const bool pe = map.isPeImage != 0;
+namespace {
+
+// The hits of `group` in the store's order (ascending value, each value's hits newest
+// first), with one record per value that has any.
+template <typename Value, typename Hit>
+void CollectHits(const ConstantStore& store, const ScanHits& hits, std::uint16_t group, std::vector<Value>& values,
+                 std::vector<Hit>& out) {
+  if (group >= store.groupCount()) return;
+  std::size_t count = 0;
+  for (std::uint32_t e = 0; e < store.entryCount(); ++e)
+    if (hits.HasHitInGroup(store, group, e)) count += hits.HitCount(e);
+  out.reserve(count);
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     if (!hits.HasHitInGroup(store, group, e)) continue;
-    const std::uint32_t value = store.entry(e).value;
-    const std::string valueText = FormatHex8(value);
-    const std::string& description = store.DescriptionFor(e, group);
-    for (const HitNode* node = hits.NextHit(e, nullptr); node != nullptr; node = hits.NextHit(e, node)) {
-      DetailRow row;
-      row.entry = e;
-      row.offset = node->item;
-      row.value = value;
-      row.offsetText = FormatHex8(row.offset);
-      row.valueText = valueText;
-      row.description = description;
-      if (pe) {
-        row.address = map.TranslateOffset(row.offset, row.section);
-        if (row.address != 0) {
-          row.addressText = FormatAddress(row.address);
-          row.sectionText = map.SectionName(row.section);
-        }
-      }
-      rows.push_back(std::move(row));
+    const auto index = static_cast<std::uint32_t>(values.size());
+    values.push_back({e, store.entry(e).value, store.DescriptionFor(e, group)});
+    for (const HitNode* node = hits.NextHit(e, nullptr); node != nullptr; node = hits.NextHit(e, node))
+      out.push_back({node->item, index});
+  }
+}
+
+}  // namespace
+
+DetailView::DetailView(const ConstantStore& store, const ScanHits& hits, std::uint16_t group, const SectionMap& map)
+    : map_(map) {
+  CollectHits(store, hits, group, values_, hits_);
+  // Offsets are unique within a group (one value at an offset) and their texts have
+  // 8 digits, so the text order is the number order. Each value's hits come newest
+  // first, which for a scan from the start is highest offset first: turned round, a
+  // group of one value (the biggest views are made so) is sorted in one pass.
+  for (auto run = hits_.begin(); run != hits_.end();) {
+    auto end = std::find_if(run, hits_.end(), [&](const Hit& hit) { return hit.value != run->value; });
+    std::reverse(run, end);
+    run = end;
+  }
+  const auto byOffset = [](const Hit& a, const Hit& b) { return a.offset < b.offset; };
+  if (!std::is_sorted(hits_.begin(), hits_.end(), byOffset)) std::sort(hits_.begin(), hits_.end(), byOffset);
+}
+
+DetailRow DetailView::Row(std::size_t i) const {
+  const Hit& hit = hits_[i];
+  const Value& value = values_[hit.value];
+  DetailRow row;
+  row.entry = value.entry;
+  row.offset = hit.offset;
+  row.value = value.value;
+  row.offsetText = FormatHex8(row.offset);
+  row.valueText = FormatHex8(row.value);
+  row.description = value.description;
+  if (pe()) {
+    row.address = map_.TranslateOffset(row.offset, row.section);
+    if (row.address != 0) {
+      row.addressText = FormatAddress(row.address);
+      row.sectionText = map_.SectionName(row.section);
     }
   }
+  return row;
+}
+
+std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
+                                  const SectionMap& map) {
+  DetailView view;
+  view.map_ = map;
+  CollectHits(store, hits, group, view.values_, view.hits_);
+  std::vector<DetailRow> rows;
+  rows.reserve(view.size());
+  for (std::size_t i = 0; i < view.size(); ++i) rows.push_back(view.Row(i));
   return rows;
 }
 

@@ -34,6 +34,9 @@ std::string FormatPercent(std::uint32_t found, std::uint32_t total);
 // computed is counted afresh.
 std::vector<SummaryRow> SummaryRows(const ConstantStore& store, const ScanHits& hits);
 
+// 8 upper-case hexadecimal digits with leading zeros.
+std::string FormatHex8(std::uint32_t value);
+
 struct DetailRow {
   std::uint32_t entry = 0;
   std::uint32_t offset = 0;
@@ -57,8 +60,42 @@ struct DetailRow {
 std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
                                   const SectionMap& map);
 
-// 8 upper-case hexadecimal digits with leading zeros.
-std::string FormatHex8(std::uint32_t value);
+// The detail view of one group as the list shows it, sorted, with its rows made only
+// when asked for: 8 bytes a hit, so a view of millions of hits fits a 32-bit process.
+// It keeps copies of what its rows show (values, descriptions, the section map), so
+// it stays true after the store, the hits or the map change. Building it throws std::bad_alloc
+// when memory runs out.
+class DetailView {
+ public:
+  DetailView() = default;
+  // Every hit of `group` (none for a group index that does not exist), in the order
+  // SortRowsLikeList gives DetailRows: by offset text, which for 8 hexadecimal digits
+  // is by offset.
+  DetailView(const ConstantStore& store, const ScanHits& hits, std::uint16_t group, const SectionMap& map);
+
+  std::size_t size() const { return hits_.size(); }
+  bool pe() const { return map_.isPeImage != 0; }
+  // Row i (i < size()), its texts made now.
+  DetailRow Row(std::size_t i) const;
+  // The first-column text of row i: its offset, "%08lX".
+  std::string OffsetText(std::size_t i) const { return FormatHex8(hits_[i].offset); }
+
+ private:
+  struct Value {
+    std::uint32_t entry;
+    std::uint32_t value;
+    std::string description;
+  };
+  struct Hit {
+    std::uint32_t offset;
+    std::uint32_t value;  // index into values_
+  };
+  std::vector<Value> values_;
+  std::vector<Hit> hits_;
+  SectionMap map_;
+
+  friend std::vector<DetailRow> DetailRows(const ConstantStore&, const ScanHits&, std::uint16_t, const SectionMap&);
+};
 
 // Reorders rows as the list view's sort leaves them: ascending by first-column text
 // (the group name, or the offset text) in CompareTextOrder's order. Only texts equal

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +278,63 @@ TEST(ResultViewsTest, HitsFollowTheirValuesWhenACommitAddsEntries) {
     for (const DetailRow& row : detail) EXPECT_EQ(row.value, 30u);
   }
   EXPECT_EQ(hits.hitTotal(), 2u);
+}
+
+// The dialog's detail view sorts numbers, not texts: it must give the rows, in the
+// order, that sorting the texts gives, also for offsets whose digits and letters mix,
+// for a group of several values and of one (which is only turned round), and keep them
+// when the scan's hits and the map are gone.
+TEST(ResultViewsTest, DetailViewEqualsTheSortedRowsAndOutlivesTheHits) {
+  testing::PeImage image;
+  image.sections = {{".text", 0x1000, 0x200, 0x200}, {".data", 0x3000, 0x400, 0x400}};
+  image.fileSize = 0x800;
+  SectionMap map;
+  map.BuildSectionMap(testing::BuildPeImage(image));
+  ConstantStore store;
+  ScanHits hits;
+  Fill(store, {{"G", 0x11111111, "one"}, {"G", 0x22222222, "two"}, {"H", 0x22222222, "other"},
+               {"G", 0x33333333, "three"}});
+  // Offsets ascending per value, as a scan records them; digits against letters in
+  // every position (0x9F / 0xA0, 0x0FFF / 0x1000, ...).
+  std::uint32_t next = 0;
+  for (std::uint32_t value : {0x11111111u, 0x22222222u, 0x33333333u}) {
+    std::vector<std::uint32_t> offsets;
+    for (std::uint32_t i = 0; i < 200; ++i) {
+      next = (value >> 28) + (next + 0x9F + i * 0x1D) % 0x9FFFFFF0u;
+      offsets.push_back(next);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    Hit(store, hits, value, offsets);
+  }
+  struct Case {
+    std::uint16_t group;
+    const SectionMap* map;
+    std::size_t rows;
+  };
+  const SectionMap plain;
+  const Case cases[] = {{0, &map, 600}, {0, &plain, 600}, {1, &map, 200}, {1, &plain, 200}};
+  std::vector<std::vector<DetailRow>> expected;
+  std::vector<DetailView> views;
+  for (const Case& c : cases) {
+    expected.push_back(DetailRows(store, hits, c.group, *c.map));
+    SortRowsLikeList(expected.back());
+    views.emplace_back(store, hits, c.group, *c.map);
+  }
+  EXPECT_EQ(DetailView(store, hits, 7, map).size(), 0u);
+  hits.ClearAllHits(store);
+  map.Clear();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(k);
+    const DetailView& view = views[k];
+    ASSERT_EQ(view.size(), cases[k].rows);
+    ASSERT_EQ(view.size(), expected[k].size());
+    EXPECT_EQ(view.pe(), cases[k].map == &map);
+    for (std::size_t i = 0; i < view.size(); ++i) {
+      ASSERT_EQ(view.Row(i).Cells(view.pe()), expected[k][i].Cells(view.pe())) << i;
+      EXPECT_EQ(view.OffsetText(i), expected[k][i].offsetText);
+    }
+  }
 }
 
 TEST(ResultViewsTest, HexTextsHaveEightUpperCaseDigits) {

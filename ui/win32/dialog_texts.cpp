@@ -11,4 +11,10 @@ const char kCommitDuringScanText[] = "Дождитесь окончания ск
 // "The previous database file could not be read; it was kept as " and the path.
 const char kDatabaseKeptAsText[] = "Прежний файл базы не удалось прочитать, он сохранен как ";
 
+// "The scan stopped early: there was not enough memory for all the hits. The real
+// percentages may be higher than those shown."
+const char kScanStoppedEarlyText[] =
+    "Сканирование остановлено досрочно: не хватило памяти для всех совпадений. "
+    "Настоящие проценты могут быть больше показанных";
+
 }  // namespace vantorel

@@ -12,5 +12,7 @@ extern const char kCommitDuringScanText[];
 // Put before the path of a database that could not be loaded and was kept aside by the
 // first save.
 extern const char kDatabaseKeptAsText[];
+// Shown over the summary of a scan that stopped because its hits filled the memory.
+extern const char kScanStoppedEarlyText[];
 
 }  // namespace vantorel

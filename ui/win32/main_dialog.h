@@ -59,11 +59,16 @@ class MainDialog {
 
   // Scan lifecycle and result views (main_dialog_scan.cpp).
   void StartScan();
+  // WM_SCAN_DONE, and the way back from a detail view: ends a running scan, then
+  // shows the summary sorted by name. After a scan the keyboard focus goes to the list
+  // if it was lost, and a scan that ran out of hit memory is reported as partial.
   void ShowSummary();
+  // WM_NOTIFY from the result list: cell texts, typing in the list, double-clicks.
+  void OnNotify(WPARAM wParam, LPARAM lParam);
   void OnListDoubleClick(WPARAM wParam, LPARAM lParam);
-  // The list view's comparison: lstrcmpA of the two rows' first-column texts; the
-  // extra argument is the ResultList.
-  static int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM list);
+  // After memory ran out in a handler: the list shows the summary again (or nothing,
+  // when even that does not fit) and a scan that was not started is undone.
+  void RecoverFromOutOfMemory() noexcept;
 
   // Group entry and listing (main_dialog_groups.cpp).
   void CommitGroup();
@@ -79,6 +84,8 @@ class MainDialog {
   void ShowControl(int id, bool shown) const;
   void EnableControl(int id, bool enabled) const;
   void WaitForScanToEnd();
+  void FillSummary();
+  void FocusListIfFocusLost();
 
   bool closing_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/win32/main_dialog_proc.h"
 
+#include "platform/alert.h"
 #include "resources/resource_ids.h"
 #include "ui/win32/definition_edit_proc.h"
 #include "ui/win32/dialog_texts.h"
@@ -15,9 +16,7 @@ MainDialog* DialogOf(HWND window) {
   return reinterpret_cast<MainDialog*>(GetWindowLongPtrA(window, DWLP_USER));
 }
 
-}  // namespace
-
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* dialog = reinterpret_cast<MainDialog*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
@@ -35,7 +34,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
       dialog->OnCommand(wParam, lParam);
       return TRUE;
     case WM_NOTIFY:
-      dialog->OnListDoubleClick(wParam, lParam);
+      dialog->OnNotify(wParam, lParam);
       return TRUE;
     case WM_SCAN_DONE:
       dialog->ShowSummary();
@@ -58,6 +57,22 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
       return FALSE;
   }
+}
+
+}  // namespace
+
+// No exception may leave a window procedure. What the dialog and its frame call fails
+// only for want of memory (std::bad_alloc, or a container's length_error), so any
+// exception is reported as the store reports it: the box comes once the exception is
+// gone, and the dialog goes on in the summary view.
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return HandleMessage(window, message, wParam, lParam);
+  } catch (...) {
+  }
+  if (MainDialog* dialog = DialogOf(window)) dialog->RecoverFromOutOfMemory();
+  ReportOutOfMemory();
+  return TRUE;
 }
 
 INT_PTR RunMainDialog(MainDialog& dialog) {

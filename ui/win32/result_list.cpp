@@ -1,5 +1,8 @@
 #include "ui/win32/result_list.h"
 
+#include <cstring>
+#include <utility>
+
 namespace vantorel {
 
 LRESULT ResultList::AddColumn(const char* header, int width) {
@@ -13,32 +16,32 @@ LRESULT ResultList::AddColumn(const char* header, int width) {
   return result;
 }
 
-void ResultList::AddRow(std::span<const std::string> texts) {
-  if (texts.empty()) return;
-  const int index = rowCount;
-  LVITEMA item{};
-  item.mask = LVIF_TEXT | LVIF_PARAM;
-  item.iItem = index;
-  item.iSubItem = 0;
-  item.pszText = const_cast<char*>(texts[0].c_str());
-  item.lParam = index;
-  SendMessageA(hwnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  ++rowCount;
-  firstColumns_.push_back(texts[0]);
-  for (std::size_t i = 1; i < texts.size(); ++i) {
-    LVITEMA cell{};
-    cell.mask = LVIF_TEXT;
-    cell.iItem = index;
-    cell.iSubItem = static_cast<int>(i);
-    cell.pszText = const_cast<char*>(texts[i].c_str());
-    SendMessageA(hwnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&cell));
-  }
+void ResultList::ShowSummaryRows(std::vector<SummaryRow> rows) {
+  DeleteAllRows();
+  summary_ = std::move(rows);
+  detailShown_ = false;
+  SetRowCount(summary_.size());
+}
+
+void ResultList::ShowDetailView(DetailView view) {
+  DeleteAllRows();
+  detail_ = std::move(view);
+  detailShown_ = true;
+  SetRowCount(detail_.size());
+}
+
+void ResultList::SetRowCount(std::size_t count) {
+  SendMessageA(hwnd, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void ResultList::DeleteAllRows() {
-  rowCount = 0;
-  firstColumns_.clear();
+  SendMessageA(hwnd, LVM_SETITEMCOUNT, 0, 0);
   SendMessageA(hwnd, LVM_DELETEALLITEMS, 0, 0);
+  // Swapped out rather than cleared, so that the memory goes back at once.
+  std::vector<SummaryRow>().swap(summary_);
+  detail_ = DetailView();
+  detailShown_ = false;
 }
 
 void ResultList::DeleteAllColumns() {
@@ -46,11 +49,19 @@ void ResultList::DeleteAllColumns() {
   // A window that is gone answers 0 as well, so this loop always ends.
   while (SendMessageA(hwnd, LVM_DELETECOLUMN, 0, 0) != 0) {
   }
+  // The header control does not repaint itself when its last item goes.
+  HWND header = reinterpret_cast<HWND>(SendMessageA(hwnd, LVM_GETHEADER, 0, 0));
+  if (header != nullptr) InvalidateRect(header, nullptr, TRUE);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 void ResultList::ClearAll() {
   DeleteAllRows();
   DeleteAllColumns();
+}
+
+int ResultList::RowCount() const {
+  return static_cast<int>(detailShown_ ? detail_.size() : summary_.size());
 }
 
 void ResultList::GetCellText(char* buffer, int size, int row) const {
@@ -65,13 +76,47 @@ void ResultList::GetCellText(char* buffer, int size, int row) const {
   buffer[size - 1] = '\0';
 }
 
-void ResultList::Sort(PFNLVCOMPARE compare) {
-  SendMessageA(hwnd, LVM_SORTITEMS, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(compare));
+std::string ResultList::CellText(int row, int column) const {
+  if (row < 0 || row >= RowCount() || column < 0) return {};
+  const auto index = static_cast<std::size_t>(row);
+  if (!detailShown_) {
+    if (column == 0) return summary_[index].name;
+    if (column == 1) return summary_[index].percent;
+    return {};
+  }
+  if (column == 0) return detail_.OffsetText(index);
+  std::vector<std::string> cells = detail_.Row(index).Cells(detail_.pe());
+  if (static_cast<std::size_t>(column) >= cells.size()) return {};
+  return std::move(cells[static_cast<std::size_t>(column)]);
 }
 
-const char* ResultList::FirstColumnOf(LPARAM rowParam) const {
-  if (rowParam < 0 || static_cast<std::size_t>(rowParam) >= firstColumns_.size()) return "";
-  return firstColumns_[static_cast<std::size_t>(rowParam)].c_str();
+void ResultList::OnGetDisplayInfo(NMLVDISPINFOA& info) const {
+  LVITEMA& item = info.item;
+  if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0) return;
+  const std::string text = CellText(item.iItem, item.iSubItem);
+  const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+  const std::size_t length = text.size() < room ? text.size() : room;
+  std::memcpy(item.pszText, text.data(), length);
+  item.pszText[length] = '\0';
+}
+
+int ResultList::FindRow(const NMLVFINDITEMA& find) const {
+  const int count = RowCount();
+  if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr || count == 0) return -1;
+  const bool prefix = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+  const std::size_t length = std::strlen(find.lvfi.psz);
+  const int start = find.iStart >= 0 && find.iStart < count ? find.iStart : 0;
+  for (int k = 0; k < count; ++k) {
+    const int row = (start + k) % count;
+    const std::string text = CellText(row, 0);
+    const bool fits = prefix ? text.size() >= length : text.size() == length;
+    if (fits && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.c_str(),
+                                                static_cast<int>(length), find.lvfi.psz,
+                                                static_cast<int>(length)) == CSTR_EQUAL)
+      return row;
+    if ((find.lvfi.flags & LVFI_WRAP) == 0 && start + k + 1 >= count) break;
+  }
+  return -1;
 }
 
 }  // namespace vantorel

@@ -1,15 +1,17 @@
-// ResultList: the wrapper over the result list view (control 1015) through which the
-// summary and detail views add columns and rows, read cells and sort. It keeps each
-// row's first-column text by insertion number, so the sort's comparison finds a row's
-// text without searching the control. Does not own the window. Dialog thread only.
+// ResultList: the result list view (control 1015, a virtual list) and the rows it
+// shows, the summary or one group's detail view. The list keeps no texts of its own:
+// it asks for each cell it paints or is asked for (LVN_GETDISPINFOA, which the dialog
+// hands to CellText), so a view of any size is one LVM_SETITEMCOUNT. Does not own the
+// window. Dialog thread only.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <span>
 #include <string>
 #include <vector>
+
+#include "scan/result_views.h"
 
 namespace vantorel {
 
@@ -17,29 +19,37 @@ class ResultList {
  public:
   HWND hwnd = nullptr;
   int columnCount = 0;  // columns inserted since the last DeleteAllColumns
-  int rowCount = 0;     // rows inserted since the last DeleteAllRows; the next lParam
 
   // Inserts a column (text and width only) at index columnCount, which grows by one
   // whether or not the insert succeeds. Returns the list view's answer.
   LRESULT AddColumn(const char* header, int width);
-  // Inserts a row at index rowCount with lParam rowCount: the first text as the item,
-  // the others as sub-items 1, 2, ... Summary rows have 2 texts, detail rows 3 or 5.
-  void AddRow(std::span<const std::string> texts);
+  // Shows these rows, already in the list's order, in place of any others.
+  void ShowSummaryRows(std::vector<SummaryRow> rows);
+  void ShowDetailView(DetailView view);
+  // No rows (the memory of the last view is released).
   void DeleteAllRows();
-  // Deletes column 0 until the list view refuses.
+  // Deletes column 0 until the list view refuses, and repaints the header.
   void DeleteAllColumns();
   void ClearAll();
-  // Copies at most size - 1 bytes of the first-column text of the row at `row` (its
-  // current position) and a NUL; an empty text when there is no such row.
+  int RowCount() const;
+  // Copies at most size - 1 bytes of the first-column text of the row at `row` and a
+  // NUL, as LVM_GETITEMTEXTA gives it; an empty text when there is no such row.
   void GetCellText(char* buffer, int size, int row) const;
-  // LVM_SORTITEMS with `compare`; the list's own address is the extra argument, which
-  // is how the comparison reaches FirstColumnOf.
-  void Sort(PFNLVCOMPARE compare);
-  // The first-column text of the row whose lParam is `rowParam`; "" for an unknown one.
-  const char* FirstColumnOf(LPARAM rowParam) const;
+  // The text of a cell; empty for a row or column that is not shown.
+  std::string CellText(int row, int column) const;
+  // LVN_GETDISPINFOA: copies the asked-for cell's text into the list's buffer.
+  void OnGetDisplayInfo(NMLVDISPINFOA& info) const;
+  // LVN_ODFINDITEMA (typing in the list): the first row at or after the start, going
+  // round, whose first column begins with the typed text, letter case aside; -1 when
+  // there is none.
+  int FindRow(const NMLVFINDITEMA& find) const;
 
  private:
-  std::vector<std::string> firstColumns_;
+  void SetRowCount(std::size_t count);
+
+  std::vector<SummaryRow> summary_;
+  DetailView detail_;
+  bool detailShown_ = false;
 };
 
 }  // namespace vantorel
