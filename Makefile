@@ -1,7 +1,7 @@
 # Quick start:
 #   make run FILE=/path/to/file   scan a file with the shipped database
 #   make test                     install what is missing, build both builds, run every test
-.PHONY: skins all deps native python windows test test-native test-windows run gui bench fuzz clean
+.PHONY: skins all deps native python windows test test-native test-windows run gui bench bench-gui fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build
@@ -82,6 +82,12 @@ fuzz: deps
 # $(WINDOWS), when there is one, also runs the stress case under Wine.
 bench: native
 	WINDOWS_BUILD=$(WINDOWS) bench/run-bench $(NATIVE)
+
+# The GUI benchmark under Wine (under a minute): the real program shows detail views of
+# 2,909 to ten million hits and goes back to the summary, while another thread times
+# the dialog's answers; the table on standard output and in $(WINDOWS)/gui-bench-results.md.
+bench-gui: windows
+	bench/run-gui-bench $(WINDOWS)
 
 clean:
 	rm -rf $(NATIVE) $(WINDOWS)
