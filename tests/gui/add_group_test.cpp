@@ -244,5 +244,18 @@ TEST_F(AddGroup, ChoosingAGroupShowsItAsDefinitionText) {
   EXPECT_EQ(catcher_.boxes()[0].text, Message(kMsgNameTaken));
 }
 
+// An edit control takes about 30,000 characters of typing or pasting by default; a
+// definition of a few thousand values is longer, and must go in whole.
+TEST_F(AddGroup, APastedDefinitionLongerThanAnEditsDefaultLimitGoesInWhole) {
+  Open();
+  host().Press(IDC_ADD_GROUP);
+  host().SetEditorText("");
+  std::string text = "name = \"Long\";\r\n\"d\" {\r\n";
+  while (text.size() < 100000) text += "0x12345678, ";
+  text += "0x12345678 }\r\n";
+  SendMessageA(host().Control(IDC_DEFINITION_EDIT), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+  EXPECT_EQ(host().Text(IDC_DEFINITION_EDIT), text);
+}
+
 }  // namespace
 }  // namespace vantorel::gui_testing
