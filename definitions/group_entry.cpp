@@ -1,11 +1,13 @@
 #include "definitions/group_entry.h"
 
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "definitions/definition_parser.h"
 #include "platform/alert.h"
+#include "store/database_lock.h"
 
 namespace vantorel {
 namespace {
@@ -37,13 +39,16 @@ void AddBlocks(ConstantStore& store, std::uint16_t g, ParsedDefinition& parsed,
   }
 }
 
-}  // namespace
-
 // The design reads the accepted copy a second time while it calls the store. Reading
 // it into a ParsedDefinition first gives the same calls in the same order, and lets
 // the store's limits be checked before anything is appended, so a refused group never
 // leaves half of itself behind.
-CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning) noexcept {
+//
+// With a database path the whole read-modify-write holds the database's write lock:
+// other writers wait, and what they saved since this store was read is read again
+// first, so no writer's group replaces another's.
+CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunning,
+                    const char* databasePath) noexcept {
   CommitOutcome outcome;
   ParsedDefinition parsed;
   try {
@@ -61,6 +66,17 @@ CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool sc
   if (scanRunning) {
     outcome.result = CommitResult::RefusedWhileScanning;
     return outcome;
+  }
+  std::optional<DatabaseWriteLock> lock;
+  if (databasePath != nullptr) {
+    try {
+      lock.emplace(databasePath);
+    } catch (...) {
+      ReportOutOfMemory();
+      outcome.result = CommitResult::StoreRefused;
+      return outcome;
+    }
+    store.ReloadIfReplaced(databasePath);
   }
   if (store.FindGroup(parsed.name) != -1) {
     outcome.result = CommitResult::NameTaken;
@@ -82,16 +98,20 @@ CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool sc
   AddBlocks(store, static_cast<std::uint16_t>(g), parsed, outcome);
   store.SortValues();
   outcome.result = CommitResult::Added;
+  if (databasePath != nullptr)
+    outcome.result = store.Save(databasePath) == kStatusOk ? CommitResult::Saved : CommitResult::NotSaved;
   return outcome;
+}
+
+}  // namespace
+
+CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning) noexcept {
+  return Apply(store, text, scanRunning, nullptr);
 }
 
 CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
                                const char* databasePath, bool scanRunning) noexcept {
-  CommitOutcome outcome = AddDefinition(store, text, scanRunning);
-  if (outcome.result == CommitResult::Added) {
-    outcome.result = store.Save(databasePath) == kStatusOk ? CommitResult::Saved : CommitResult::NotSaved;
-  }
-  return outcome;
+  return Apply(store, text, scanRunning, databasePath);
 }
 
 }  // namespace vantorel

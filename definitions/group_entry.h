@@ -47,8 +47,10 @@ struct CommitOutcome {
 // when it is valid, no scan runs and the name is new, appends the group, adds every
 // number under its block's description (a description equal to a stored one, letter
 // case included, reuses it; a number written twice gets two references), sorts the
-// entries and saves the whole store to `databasePath`. A failed save keeps the group
-// in memory. On any parse failure, a scan, or a taken name the store is untouched.
+// entries and saves the whole store to `databasePath`. All of that is done holding the
+// database's write lock, after reading the file again when another process saved it
+// since the store was read. A failed save keeps the group in memory. On any parse
+// failure, a scan, or a taken name the store is untouched.
 CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
                                const char* databasePath, bool scanRunning = false) noexcept;
 

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_read.h"
 #include "store/status_codes.h"
 #include "store/value_index.h"
 #include "store/value_search.h"
@@ -97,15 +98,22 @@ class ConstantStore {
   int DescriptionIndexFor(std::uint32_t entry, std::uint16_t group) const;
 
   // --- database file -----------------------------------------------------------
-  // Fills an empty store from the file: kStatusOk, kStatusCannotLoad (cannot open or
-  // map, or empty) or kStatusDamaged (wrong magic, or offsets, counts, strings or
-  // references that do not fit the file, or a value stored twice). On 1 and 5 the
+  // Fills an empty store from the file: kStatusOk, kStatusCannotLoad (missing, not a
+  // regular file, unreadable, changed while read, or empty) or kStatusDamaged (wrong
+  // magic, or offsets, counts, strings or references that do not fit the file, or a
+  // value stored twice). On 1 and 5 the
   // store stays empty.
   StatusCode Load(const char* path);
   // Writes the whole store to `path` through a temporary file beside it that replaces
   // the old file only when complete: kStatusOk, or kStatusCannotSave with the previous
   // file untouched. Recomputes the totals in every case.
   StatusCode Save(const char* path);
+  // For a writer holding the database's lock (DatabaseWriteLock): when the
+  // file at `path` is no longer the one this store last loaded or saved (another
+  // process saved meanwhile), loads it again so that what this writer adds goes in
+  // beside what the other wrote. kStatusOk when unchanged or reloaded, else Load's code
+  // with the store as it was (the file is then kept aside by the next Save).
+  StatusCode ReloadIfReplaced(const char* path);
   // The byte image Save writes; empty when the store cannot be laid out in 4 GiB.
   std::vector<std::uint8_t> SerializedImage() const;
   // True after a Load that left behind a file the store does not hold whole (1 for a
@@ -138,6 +146,8 @@ class ConstantStore {
   ValueIndex added_;
   bool keepPreviousFile_ = false;
   std::string backupPath_;
+  // The file the last Load read or the last successful Save wrote.
+  FileStamp loadedStamp_;
 };
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
-// Load and Save of the constant store. The loader parses the read-only view in place,
-// trusting nothing beyond what it checks: every offset, count and string must lie
+// Load and Save of the constant store. The loader reads the file into memory with plain
+// reads (a file cut or rewritten meanwhile is then a short read, never a signal) and
+// parses the bytes, trusting nothing beyond what it checks: every offset, count and string must lie
 // inside the file and every reference must name an existing group and description,
 // else the file is damaged (5) and the store stays empty. Sections are read into
 // temporaries and moved into the store only when read whole.
@@ -9,11 +10,12 @@
 
 #include "platform/alert.h"
 #include "platform/fault_injection.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 #include "platform/file_system.h"
 #include "store/byte_reader.h"
 #include "store/constant_store.h"
 #include "store/database_format.h"
-#include "store/mapped_file.h"
 
 namespace vantorel {
 namespace {
@@ -75,13 +77,18 @@ void Put(std::uint8_t* out, std::size_t at, std::uint32_t v, int size) {
 }  // namespace
 
 StatusCode ConstantStore::Load(const char* path) {
-  MappedFile file;
-  if (file.OpenRead(path) == nullptr) {
+  std::vector<std::uint8_t> bytes;
+  FileStamp stamp;
+  const ReadOutcome read = ReadWholeFile(path, bytes, 0xFFFFFFFFull, &stamp);
+  if (read == ReadOutcome::OutOfMemory) ReportOutOfMemory();
+  if (read != ReadOutcome::Read || bytes.empty()) {
     // Something is there that we could not read: a later save must not destroy it.
-    keepPreviousFile_ = FileExists(path);
+    keepPreviousFile_ = read != ReadOutcome::Missing;
     return kStatusCannotLoad;
   }
-  ByteReader in(file.bytes());
+  // From here on the store answers for this very file, whatever the parse finds.
+  loadedStamp_ = stamp;
+  ByteReader in{std::span<const std::uint8_t>(bytes)};
   if (in.U32() != kMagic || !in.ok()) {
     keepPreviousFile_ = true;
     return kStatusDamaged;
@@ -138,7 +145,6 @@ StatusCode ConstantStore::Load(const char* path) {
   groupNames_ = std::move(groups);
   descriptions_ = std::move(descs);
   entries_ = std::move(entries);
-  file.Close();
   RebuildSearch();
   RecomputeTotals();
   return kStatusOk;
@@ -204,28 +210,28 @@ bool ConstantStore::SetAsideDamagedFile(const char* path) {
   return false;
 }
 
+StatusCode ConstantStore::ReloadIfReplaced(const char* path) {
+  if (StampOf(path) == loadedStamp_) return kStatusOk;
+  return Load(path);
+}
+
 StatusCode ConstantStore::Save(const char* path) {
-  // The new image goes into a file beside the database and replaces it in one step
-  // only when it is whole on disk, so a failed or interrupted save keeps the old file.
+  // The new image goes into a file of its own beside the database and replaces it in
+  // one step only when it is whole on disk, so a failed or interrupted save keeps the
+  // old file. A database reached through a link is replaced where the link points.
   StatusCode result = kStatusCannotSave;
   // A backup made by an earlier save that failed is still this save's news.
   if (!keepPreviousFile_) backupPath_.clear();
   const std::vector<std::uint8_t> image = SerializedImage();
-  const std::string temporary = std::string(path) + ".tmp";
-  if (!image.empty() && (!keepPreviousFile_ || SetAsideDamagedFile(path))) {
-    MappedFile file;
-    std::uint8_t* view = file.CreateWrite(temporary.c_str(), static_cast<std::uint32_t>(image.size()));
-    if (view != nullptr && !CheckFault(FaultPoint::Write)) {
-      std::memcpy(view, image.data(), image.size());
-      const bool flushed = file.Flush();
-      file.Close();
-      if (flushed && MoveFileReplacing(temporary.c_str(), path)) {
-        result = kStatusOk;
-        keepPreviousFile_ = false;
-      }
+  const std::string target = ResolveLinks(path);
+  if (!image.empty() && (!keepPreviousFile_ || SetAsideDamagedFile(target.c_str()))) {
+    if (ReplaceFileContents(target.c_str(), image) == ReplaceOutcome::Replaced) {
+      result = kStatusOk;
+      keepPreviousFile_ = false;
+      // The file now there is this store's: a writer that locked the database sees
+      // any later save by another process as a change of this stamp.
+      loadedStamp_ = StampOf(target.c_str());
     }
-    file.Close();
-    if (result != kStatusOk) RemoveFile(temporary.c_str());
   }
   RecomputeTotals();
   return result;

@@ -68,7 +68,7 @@ TEST(DatabaseFile, SavesTheDocumentedImagesByteForByte) {
   ASSERT_EQ(one.Save(dir.Path("one.mvt").c_str()), kStatusOk);
   EXPECT_EQ(ReadFileBytes(dir.Path("one.mvt")), kOneGroupImage);
   EXPECT_EQ(one.perGroupTotals(), (std::vector<std::uint16_t>{1}));  // Save recomputes
-  EXPECT_FALSE(testing::PathExists(dir.Path("one.mvt.tmp")));
+  EXPECT_EQ(testing::TemporariesIn(dir), 0);
 }
 
 TEST(DatabaseFile, RoundTripKeepsEverythingInOrder) {
@@ -193,14 +193,14 @@ TEST(DatabaseFile, FailedSaveKeepsThePreviousFileAndALaterSaveWorks) {
   ASSERT_EQ(store.Save(path.c_str()), kStatusOk);
   const Bytes before = ReadFileBytes(path);
   store.AppendGroup("added later");
-  for (FaultPoint point : {FaultPoint::Create, FaultPoint::Map, FaultPoint::Write, FaultPoint::Flush,
+  for (FaultPoint point : {FaultPoint::Create, FaultPoint::Write, FaultPoint::DiskFull, FaultPoint::Flush,
                            FaultPoint::Rename}) {
     SCOPED_TRACE(static_cast<int>(point));
     ArmFault(point, 1);
     EXPECT_EQ(store.Save(path.c_str()), kStatusCannotSave);
     DisarmFaults();
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_FALSE(testing::PathExists(path + ".tmp"));
+    EXPECT_EQ(testing::TemporariesIn(dir), 0);
     EXPECT_EQ(store.perGroupTotals().size(), 3u);  // totals cover the new group anyway
   }
   ASSERT_EQ(store.Save(path.c_str()), kStatusOk);

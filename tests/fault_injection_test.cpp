@@ -28,14 +28,14 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-constexpr FaultPoint kFilePoints[] = {FaultPoint::Create, FaultPoint::Map, FaultPoint::Write,
+constexpr FaultPoint kFilePoints[] = {FaultPoint::Create, FaultPoint::Write, FaultPoint::DiskFull,
                                       FaultPoint::Flush, FaultPoint::Rename};
 
 const char* NameOf(FaultPoint point) {
   switch (point) {
     case FaultPoint::Create: return "create";
-    case FaultPoint::Map: return "map";
     case FaultPoint::Write: return "write";
+    case FaultPoint::DiskFull: return "disk full";
     case FaultPoint::Flush: return "flush";
     case FaultPoint::Rename: return "rename";
     default: return "other";
@@ -79,7 +79,7 @@ TEST_F(SaveFaults, TheNthFailedOperationLosesNothingAndTheNextSaveWorks) {
         const Bytes before = ReadFileBytes(path);
         AddCommit(store, commit);
         const StatusCode code = store.Save(path.c_str());
-        EXPECT_FALSE(PathExists(path + ".tmp"));
+        EXPECT_EQ(testing::TemporariesIn(dir), 0);
         if (commit == n) {
           EXPECT_EQ(code, kStatusCannotSave);
           EXPECT_EQ(ReadFileBytes(path), before);
@@ -208,7 +208,7 @@ TEST(SaveInterrupted, KilledMidSaveLeavesTheOldOrTheNewFileWhole) {
     const Bytes now = ReadFileBytes(path);
     ASSERT_TRUE(now == smallImage || now == largeImage) << "a file of " << now.size() << " bytes";
     (now == smallImage ? foundSmall : foundLarge) += 1;
-    if (PathExists(path + ".tmp")) ++leftTemporary;
+    leftTemporary += testing::TemporariesIn(dir);
     ConstantStore loaded;
     ASSERT_EQ(loaded.Load(path.c_str()), kStatusOk);
     EXPECT_EQ(loaded.groupCount(), now == smallImage ? 2 : 40);
@@ -220,7 +220,6 @@ TEST(SaveInterrupted, KilledMidSaveLeavesTheOldOrTheNewFileWhole) {
 
   ASSERT_EQ(large.Save(path.c_str()), kStatusOk);
   EXPECT_EQ(ReadFileBytes(path), largeImage);
-  EXPECT_FALSE(PathExists(path + ".tmp"));
 }
 
 #endif  // !_WIN32

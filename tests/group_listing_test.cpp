@@ -144,10 +144,10 @@ TEST(GroupListingTest, RenderedTextCommitsBackToTheSameGroup) {
       "two\r\nlines // not a comment;", "  ;;  ", "{1,2}=x"};
   std::mt19937 random(20240601);
   testing::TempDir dir;
-  const std::string path = dir.Path("roundtrip.mvt");
-
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE(round);
+    // A database of its own per round: a commit reads again a file another store saved.
+    const std::string path = dir.Path("roundtrip" + std::to_string(round) + ".mvt");
     ConstantStore store;
     const int groups = 1 + static_cast<int>(random() % 4);
     for (int n = 0; n < groups; ++n) {

@@ -42,6 +42,15 @@ bool PathExists(const std::string& path) {
   return std::filesystem::exists(path, ignored);
 }
 
+int TemporariesIn(const TempDir& dir) {
+  int found = 0;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.root(), ignored)) {
+    if (entry.path().filename().string().ends_with(".tmp")) ++found;
+  }
+  return found;
+}
+
 std::string SourcePath(const std::string& relative) {
   return std::string(VANTOREL_TEST_SOURCE_DIR) + "/" + relative;
 }

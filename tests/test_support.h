@@ -30,6 +30,8 @@ void WriteFileText(const std::string& path, const std::string& text);
 // The file's bytes; empty when it cannot be read.
 Bytes ReadFileBytes(const std::string& path);
 bool PathExists(const std::string& path);
+// Temporary files a save left in the folder (names ending in ".tmp").
+int TemporariesIn(const TempDir& dir);
 // Path of a file in the source tree (for committed fixtures).
 std::string SourcePath(const std::string& relative);
 // Path of a file in the build tree (for things the build made).

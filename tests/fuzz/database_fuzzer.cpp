@@ -2,8 +2,8 @@
 // result is 1, 5 or 6, a refused file leaves the store empty, and a loaded store is
 // consistent (ascending distinct values, references that name what exists). A store
 // that loaded is saved and loaded again and must come back the same, and loading the
-// same file with each allocation failing in turn keeps only whole sections. The loader's
-// view of the file is served from the heap, so a read past its end is caught.
+// same file with each allocation failing in turn keeps only whole sections. The loader
+// reads the file into a heap buffer of its exact size, so a read past its end is caught.
 #include <algorithm>
 #include <cstring>
 
@@ -11,7 +11,6 @@
 #include "platform/fault_injection.h"
 #include "store/constant_store.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/fuzz/heap_backed_mappings.h"
 
 namespace {
 
@@ -97,13 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)reporterSet;
 
   FUZZ_CHECK(vantorel::fuzz::WriteWholeFile(input, {data, size}));
-  const vantorel::fuzz::HeapBackedMappings mappings;
   ConstantStore store;
   outOfMemoryReports = 0;
   const StatusCode code = store.Load(input.c_str());
   FUZZ_CHECK(outOfMemoryReports == 0);
-  // Without the seam at work the fuzzer would miss small overreads: make sure it is.
-  if (size > 0 && vantorel::fuzz::HeapBackedMappings::Available()) FUZZ_CHECK(mappings.served() == 1);
   if (size == 0) FUZZ_CHECK(code == vantorel::kStatusCannotLoad);
   if (code != vantorel::kStatusOk) {
     FUZZ_CHECK(code == vantorel::kStatusCannotLoad || code == vantorel::kStatusDamaged);

@@ -1,0 +1,92 @@
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "platform/fault_injection.h"
+#include "platform/file_replace.h"
+
+namespace vantorel {
+namespace {
+
+std::atomic<unsigned> temporaryCounter{0};
+
+// A new file beside `target` under a name no other writer uses; CREATE_NEW refuses
+// anything already there. INVALID_HANDLE_VALUE when none can be made.
+HANDLE CreateTemporary(const std::string& target, std::string& name) {
+  if (CheckFault(FaultPoint::Create)) return INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%lx%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
+                  temporaryCounter.fetch_add(1));
+    name = target + suffix;
+    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+ReplaceOutcome WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (CheckFault(FaultPoint::DiskFull)) return ReplaceOutcome::DiskFull;
+    if (CheckFault(FaultPoint::Write)) return ReplaceOutcome::CannotWrite;
+    std::size_t chunk = bytes.size() - done;
+    if (chunk > (1u << 30)) chunk = 1u << 30;
+    if (chunk > 1 && CheckFault(FaultPoint::ShortWrite)) chunk /= 2;
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
+      const DWORD error = GetLastError();
+      return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ReplaceOutcome::DiskFull
+                                                                         : ReplaceOutcome::CannotWrite;
+    }
+    if (written == 0) return ReplaceOutcome::CannotWrite;
+    done += written;
+  }
+  return ReplaceOutcome::Replaced;
+}
+
+// MoveFileExA over a file another process is reading fails with a sharing error for
+// as long as that reader holds it; readers hold it briefly, so a few tries follow.
+bool MoveOver(const char* from, const char* to) {
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
+      return false;
+    Sleep(10);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Links are rare on Windows and MoveFileExA replaces the link itself; the path is used
+// as given.
+std::string ResolveLinks(const char* path) { return path; }
+
+ReplaceOutcome ReplaceFileContents(const char* path, std::span<const std::uint8_t> bytes) {
+  const std::string target = ResolveLinks(path);
+  std::string temporary;
+  HANDLE file = CreateTemporary(target, temporary);
+  if (file == INVALID_HANDLE_VALUE) return ReplaceOutcome::CannotCreate;
+  ReplaceOutcome outcome = WriteAll(file, bytes);
+  if (outcome == ReplaceOutcome::Replaced && (CheckFault(FaultPoint::Flush) || !FlushFileBuffers(file)))
+    outcome = ReplaceOutcome::CannotFlush;
+  if (!CloseHandle(file) && outcome == ReplaceOutcome::Replaced) outcome = ReplaceOutcome::CannotWrite;
+  if (outcome == ReplaceOutcome::Replaced) {
+    // A read-only database stays read-only; the attribute would also stop the rename.
+    const DWORD attributes = GetFileAttributesA(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      outcome = ReplaceOutcome::CannotRename;
+  }
+  if (outcome == ReplaceOutcome::Replaced && (CheckFault(FaultPoint::Rename) || !MoveOver(temporary.c_str(), target.c_str())))
+    outcome = ReplaceOutcome::CannotRename;
+  if (outcome != ReplaceOutcome::Replaced) DeleteFileA(temporary.c_str());
+  return outcome;
+}
+
+}  // namespace vantorel
