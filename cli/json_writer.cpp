@@ -51,6 +51,17 @@ void JsonWriter::Number(std::uint64_t value) {
   out_ += std::to_string(value);
 }
 
+void JsonWriter::Decimal(std::string_view digits) {
+  Separate();
+  out_ += digits;
+}
+
+void JsonWriter::Double(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2e", value);
+  Decimal(text);
+}
+
 void JsonWriter::Bool(bool value) {
   Separate();
   out_ += value ? "true" : "false";

@@ -18,6 +18,9 @@ class JsonWriter {
   void String(std::string_view cp1251);
   void Utf8String(std::string_view utf8);
   void Number(std::uint64_t value);
+  // A number already written as JSON allows ("33.33"), or a double in C's %.3g form.
+  void Decimal(std::string_view digits);
+  void Double(double value);
   void Bool(bool value);
   void Null();
   const std::string& text() const { return out_; }

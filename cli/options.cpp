@@ -6,16 +6,36 @@ namespace vantorel::cli {
 
 const char* const kUsage =
     "usage:\n"
-    "  vantorel scan [--db PATH] [--json] [--hits] [--group NAME] [--all] [-j N] FILE...\n"
+    "  vantorel scan [--db PATH] [--json] [--summary] [--all] [--missing] [--hits]\n"
+    "                [--group NAME] [--byte-order little|big|both] [-j N] FILE...\n"
     "  vantorel check DEFINITION_FILE|-\n"
     "  vantorel add [--db PATH] DEFINITION_FILE|-\n"
     "  vantorel show [--db PATH] GROUP\n"
     "  vantorel groups [--db PATH]\n"
     "  vantorel --help | --version\n"
     "\n"
-    "scan     report which constant groups each FILE holds (percentage of each group's\n"
-    "         constants found); --hits lists every hit, --group only that group's,\n"
-    "         --all includes groups at 0.00%, --json prints one JSON object per file\n"
+    "scan     report which constant tables each FILE holds. Per file: the format line, then\n"
+    "         each group judged present as\n"
+    "           PERCENT  ORDER  NAME  FOUND/TOTAL\n"
+    "             START-END  [ADDRESS SECTION]  N values  stride S  chance C  [in BLOCKS]\n"
+    "         PERCENT   share of the group's constants found anywhere, in that byte order\n"
+    "         ORDER     little or big: the byte order the values were read in\n"
+    "         START-END first and last byte offset of one occurrence (hits of the group\n"
+    "                   at most 64 bytes apart); ADDRESS and SECTION where the file maps them\n"
+    "         N values  distinct constants of the group in the occurrence\n"
+    "         stride S  the usual distance in bytes between its hits\n"
+    "         chance C  bound on the chance that so dense a cluster arises at random\n"
+    "                   places; a group is present when its best is below 1e-06\n"
+    "         BLOCKS    the group's blocks (descriptions) the occurrence holds values of\n"
+    "         \"values shared with G\" marks a group whose tables lie inside tables of the\n"
+    "         present groups G ([big] or [little] when read the other way); \"also seen,\n"
+    "         likely by chance\" counts the groups with hits but no table.\n"
+    "         --all lists those too, --missing the values not found, --group NAME only\n"
+    "         that group (with every occurrence); --byte-order (default both) picks the\n"
+    "         orders read; --summary prints the percentage table alone (little-endian\n"
+    "         unless --byte-order says otherwise; --all adds groups at 0.00%); --hits\n"
+    "         lists every hit; --json prints one JSON object per file (docs/json.md;\n"
+    "         with --summary, the object of earlier versions)\n"
     "check    check a group definition and name its first error as FILE:LINE:COLUMN\n"
     "add      check a definition and add its group to the database\n"
     "show     print a stored group as definition text\n"
@@ -63,6 +83,25 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.database = v;
     } else if (arg == "--json" && scan) {
       options.json = true;
+    } else if (arg == "--summary" && scan) {
+      options.summary = true;
+    } else if (arg == "--missing" && scan) {
+      options.missing = true;
+    } else if (arg == "--byte-order" && scan) {
+      const char* v = value("--byte-order");
+      if (v == nullptr) return false;
+      const std::string order = v;
+      if (order == "little") {
+        options.byteOrders = ByteOrders::Little;
+      } else if (order == "big") {
+        options.byteOrders = ByteOrders::Big;
+      } else if (order == "both") {
+        options.byteOrders = ByteOrders::Both;
+      } else {
+        error = "--byte-order needs little, big or both";
+        return false;
+      }
+      options.byteOrderGiven = true;
     } else if (arg == "--hits" && scan) {
       options.hits = true;
     } else if (arg == "--all" && scan) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "scan/findings_orders.h"
+
 namespace vantorel::cli {
 
 struct Options {
@@ -12,6 +14,12 @@ struct Options {
   bool json = false;            // --json
   bool hits = false;            // --hits
   bool all = false;             // --all
+  bool summary = false;         // --summary: the percentage table alone
+  bool missing = false;         // --missing
+  // --byte-order; when not given, both for the findings and little for --summary (the
+  // table as it always was).
+  ByteOrders byteOrders = ByteOrders::Both;
+  bool byteOrderGiven = false;
   std::string group;            // --group NAME (as given)
   bool groupGiven = false;      // --group was given: "" names the group of the empty name
   unsigned jobs = 0;            // -j N; 0: one per processor

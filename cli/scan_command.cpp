@@ -1,7 +1,7 @@
-// scan: each file is mapped, scanned against the database and reported, in the order
-// given. With several files and jobs, workers each hold their own copy of the database
-// and take files one at a time; reports are printed in
-// the files' order once all are done.
+// scan: each file is mapped, scanned against the database (read in the byte orders
+// asked for) and reported, in the order given. With several files and jobs, workers
+// share the one database, each scan holding its own hits, and take files one at a
+// time; reports are printed in the files' order once all are done.
 #include <algorithm>
 #include <atomic>
 #include <cstdarg>
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/findings_json.h"
+#include "cli/findings_text.h"
 #include "cli/json_writer.h"
 #include "platform/console.h"
 #include "platform/cp1251.h"
 #include "platform/thread.h"
 #include "scan/result_views.h"
 #include "scan/scan_session.h"
+#include "scan/store_findings.h"
 #include "store/constant_store.h"
 #include "ui/message_table.h"
 #include "ui/outcome_messages.h"
@@ -62,14 +65,25 @@ void Appendf(std::string& out, const char* format, ...) {
   if (n > 0) out.append(buffer, std::min(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
-// Groups whose hits are listed: every group found, or the one --group names.
-bool ListsHitsOf(const Options& options, int wanted, const SummaryRow& row) {
+// Groups whose hits are listed: every group found, or the one --group names (in each
+// byte order read).
+bool ListsHitsOf(const Options& options, int wanted, const OrderedStore& ordered, const SummaryRow& row) {
   if (!options.hits) return false;
-  return wanted >= 0 ? row.group == wanted : row.found > 0;
+  return wanted >= 0 ? ordered.Origin(row.group).source == wanted : row.found > 0;
 }
 
-void WriteText(const Options& options, int wanted, const std::string& file, const ConstantStore& store,
-               const ScanSession& session, const std::vector<SummaryRow>& rows, std::string& out) {
+// The summary rows of a scan of the ordered store, in list order; a group read
+// big-endian is named "NAME (big-endian)".
+std::vector<SummaryRow> OrderedRows(const OrderedStore& ordered, const ScanHits& hits) {
+  std::vector<SummaryRow> rows = SummaryRows(ordered.store(), hits);
+  for (SummaryRow& row : rows) {
+    if (ordered.Origin(row.group).order == ByteOrder::Big) row.name += " (big-endian)";
+  }
+  SortRowsLikeList(rows);
+  return rows;
+}
+
+void AppendFormatLine(const std::string& file, const ScanSession& session, std::string& out) {
   const SectionMap& map = session.sectionMap();
   Appendf(out, "%s: %u bytes, ", file.c_str(), session.size());
   if (map.isPeImage) {
@@ -77,19 +91,20 @@ void WriteText(const Options& options, int wanted, const std::string& file, cons
   } else {
     out += "plain data\n";
   }
-  bool any = false;
+}
+
+void WriteHits(const Options& options, int wanted, const OrderedStore& ordered, const ScanSession& session,
+               const std::vector<SummaryRow>& rows, std::string& out) {
+  const SectionMap& map = session.sectionMap();
   for (const SummaryRow& row : rows) {
-    if (row.found == 0 && !options.all) continue;
-    any = true;
-    Appendf(out, "  %8s  %5u/%-5u  %s\n", row.percent.c_str(), row.found, row.total, Utf8(row.name).c_str());
-  }
-  if (!any) out += "  no known constants found\n";
-  for (const SummaryRow& row : rows) {
-    if (!ListsHitsOf(options, wanted, row)) continue;
+    if (!ListsHitsOf(options, wanted, ordered, row)) continue;
     Appendf(out, "  hits of %s:\n", Utf8(row.name).c_str());
-    std::vector<DetailRow> hits = DetailRows(store, session.hits(), row.group, map);
+    std::vector<DetailRow> hits = DetailRows(ordered.store(), session.hits(), row.group, map);
     SortRowsLikeList(hits);
-    for (const DetailRow& hit : hits) {
+    const bool big = ordered.Origin(row.group).order == ByteOrder::Big;
+    for (DetailRow& hit : hits) {
+      // A hit read big-endian shows the value as the group defines it.
+      if (big) hit.valueText = FormatHex8(SwapBytes(hit.value));
       if (map.isPeImage) {
         Appendf(out, "    %s  %-18s %-8s  %s  %s\n", hit.offsetText.c_str(), hit.addressText.c_str(),
                 Utf8(hit.sectionText).c_str(), hit.valueText.c_str(), Utf8(hit.description).c_str());
@@ -101,8 +116,31 @@ void WriteText(const Options& options, int wanted, const std::string& file, cons
   }
 }
 
-void WriteJson(const Options& options, int wanted, const std::string& file, const ConstantStore& store,
-               const ScanSession& session, const std::vector<SummaryRow>& rows, std::string& out) {
+// --summary: the percentage table alone, as the command line has always printed it.
+void WriteSummary(const Options& options, int wanted, const std::string& file, const OrderedStore& ordered,
+                  const ScanSession& session, const std::vector<SummaryRow>& rows, std::string& out) {
+  AppendFormatLine(file, session, out);
+  bool any = false;
+  for (const SummaryRow& row : rows) {
+    if (row.found == 0 && !options.all) continue;
+    any = true;
+    Appendf(out, "  %8s  %5u/%-5u  %s\n", row.percent.c_str(), row.found, row.total, Utf8(row.name).c_str());
+  }
+  if (!any) out += "  no known constants found\n";
+  WriteHits(options, wanted, ordered, session, rows, out);
+}
+
+void WriteFindingsText(const Options& options, const std::string& file, const ScanSession& session,
+                       const FindingsReportInput& input, const std::vector<SummaryRow>& rows, std::string& out) {
+  AppendFormatLine(file, session, out);
+  AppendFindingsText(options, input, out);
+  WriteHits(options, input.wanted, input.ordered, session, rows, out);
+}
+
+// --summary --json: the object of version 1, the percentage table and hits as earlier
+// versions printed them (a group read big-endian named as in the text summary).
+void WriteSummaryJson(const Options& options, int wanted, const std::string& file, const OrderedStore& ordered,
+                      const ScanSession& session, const std::vector<SummaryRow>& rows, std::string& out) {
   const SectionMap& map = session.sectionMap();
   JsonWriter json;
   json.BeginObject();
@@ -126,8 +164,9 @@ void WriteJson(const Options& options, int wanted, const std::string& file, cons
     json.Key("hits");
     json.BeginArray();
     for (const SummaryRow& row : rows) {
-      if (!ListsHitsOf(options, wanted, row)) continue;
-      std::vector<DetailRow> hits = DetailRows(store, session.hits(), row.group, map);
+      if (!ListsHitsOf(options, wanted, ordered, row)) continue;
+      const bool big = ordered.Origin(row.group).order == ByteOrder::Big;
+      std::vector<DetailRow> hits = DetailRows(ordered.store(), session.hits(), row.group, map);
       SortRowsLikeList(hits);
       for (const DetailRow& hit : hits) {
         json.BeginObject();
@@ -137,7 +176,7 @@ void WriteJson(const Options& options, int wanted, const std::string& file, cons
         hit.section >= 0 ? json.Number(hit.address) : json.Null();
         json.Key("section");
         hit.section >= 0 ? json.String(hit.sectionText) : json.Null();
-        json.Key("value"), json.Number(hit.value);
+        json.Key("value"), json.Number(big ? SwapBytes(hit.value) : hit.value);
         json.Key("description"), json.String(hit.description);
         json.EndObject();
       }
@@ -149,8 +188,51 @@ void WriteJson(const Options& options, int wanted, const std::string& file, cons
   out += '\n';
 }
 
-FileReport ScanOne(const Options& options, int wanted, const std::string& path, const ConstantStore& store,
+void WriteJson(const Options& options, const std::string& file, const ScanSession& session,
+               const FindingsReportInput& input, const std::vector<SummaryRow>& rows, std::string& out) {
+  const SectionMap& map = session.sectionMap();
+  const OrderedStore& ordered = input.ordered;
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("version"), json.Number(kScanJsonVersion);
+  json.Key("file"), json.Utf8String(file);
+  json.Key("size"), json.Number(session.size());
+  json.Key("pe"), json.Bool(map.isPeImage != 0);
+  json.Key("imageBase");
+  map.isPeImage ? json.Number(map.imageBase) : json.Null();
+  AppendFindingsJson(input, json);
+  if (options.hits) {
+    json.Key("hits");
+    json.BeginArray();
+    for (const SummaryRow& row : rows) {
+      if (!ListsHitsOf(options, input.wanted, ordered, row)) continue;
+      const OrderedGroup origin = ordered.Origin(row.group);
+      std::vector<DetailRow> hits = DetailRows(ordered.store(), session.hits(), row.group, map);
+      SortRowsLikeList(hits);
+      for (const DetailRow& hit : hits) {
+        json.BeginObject();
+        json.Key("group"), json.String(ordered.source().groupName(origin.source));
+        json.Key("order"), json.Utf8String(ByteOrderName(origin.order));
+        json.Key("offset"), json.Number(hit.offset);
+        json.Key("address");
+        hit.section >= 0 ? json.Number(hit.address) : json.Null();
+        json.Key("section");
+        hit.section >= 0 ? json.String(hit.sectionText) : json.Null();
+        json.Key("value"), json.Number(origin.order == ByteOrder::Big ? SwapBytes(hit.value) : hit.value);
+        json.Key("description"), json.String(hit.description);
+        json.EndObject();
+      }
+    }
+    json.EndArray();
+  }
+  json.EndObject();
+  out += json.text();
+  out += '\n';
+}
+
+FileReport ScanOne(const Options& options, int wanted, const std::string& path, const OrderedStore& ordered,
                    bool showProgress) {
+  const ConstantStore& store = ordered.store();
   FileReport report;
   const std::string file = PathToUtf8(path.c_str());
   ScanSession session;
@@ -174,12 +256,21 @@ FileReport ScanOne(const Options& options, int wanted, const std::string& path, 
     report.failed = true;
     return report;
   }
-  std::vector<SummaryRow> rows = SummaryRows(store, session.hits());
-  SortRowsLikeList(rows);
+  const std::vector<SummaryRow> rows = OrderedRows(ordered, session.hits());
+  if (options.summary) {
+    if (options.json) {
+      WriteSummaryJson(options, wanted, file, ordered, session, rows, report.out);
+    } else {
+      WriteSummary(options, wanted, file, ordered, session, rows, report.out);
+    }
+    return report;
+  }
+  const std::vector<GroupFinding> findings = FindingsFromScan(ordered, session.hits(), session.size());
+  const FindingsReportInput input{ordered, session.sectionMap(), findings, wanted};
   if (options.json) {
-    WriteJson(options, wanted, file, store, session, rows, report.out);
+    WriteJson(options, file, session, input, rows, report.out);
   } else {
-    WriteText(options, wanted, file, store, session, rows, report.out);
+    WriteFindingsText(options, file, session, input, rows, report.out);
   }
   return report;
 }
@@ -187,24 +278,17 @@ FileReport ScanOne(const Options& options, int wanted, const std::string& path, 
 struct Pool {
   const Options* options;
   int wanted;
-  std::string database;
+  const OrderedStore* ordered;
   std::vector<FileReport> reports;
   std::atomic<std::size_t> next{0};
 };
 
 void Worker(void* raw) {
   auto* pool = static_cast<Pool*>(raw);
-  ConstantStore store;
-  const bool loaded = store.Load(pool->database.c_str()) == kStatusOk;
   for (;;) {
     const std::size_t i = pool->next.fetch_add(1);
     if (i >= pool->reports.size()) return;
-    if (!loaded) {
-      pool->reports[i].err = "vantorel: the database could not be loaded again\n";
-      pool->reports[i].failed = true;
-      continue;
-    }
-    pool->reports[i] = ScanOne(*pool->options, pool->wanted, pool->options->operands[i], store, false);
+    pool->reports[i] = ScanOne(*pool->options, pool->wanted, pool->options->operands[i], *pool->ordered, false);
   }
 }
 
@@ -233,6 +317,15 @@ int RunScan(const Options& options) {
       return kExitFailure;
     }
   }
+  // The findings read both orders unless told otherwise; --summary keeps the table it
+  // has always printed, little-endian.
+  const ByteOrders orders =
+      options.byteOrderGiven ? options.byteOrders : (options.summary ? ByteOrders::Little : ByteOrders::Both);
+  OrderedStore ordered;
+  if (!ordered.Build(store, orders)) {
+    std::fputs("vantorel: out of memory preparing the database\n", stderr);
+    return kExitFailure;
+  }
   const std::size_t files = options.operands.size();
   unsigned jobs = options.jobs != 0 ? options.jobs : ProcessorCount();
   if (jobs > files) jobs = static_cast<unsigned>(files);
@@ -240,7 +333,7 @@ int RunScan(const Options& options) {
   if (jobs <= 1) {
     const bool progress = StandardErrorIsTerminal();
     for (const std::string& path : options.operands) {
-      const FileReport report = ScanOne(options, wanted, path, store, progress);
+      const FileReport report = ScanOne(options, wanted, path, ordered, progress);
       Emit(report);
       failed |= report.failed;
     }
@@ -249,7 +342,7 @@ int RunScan(const Options& options) {
   Pool pool;
   pool.options = &options;
   pool.wanted = wanted;
-  pool.database = database;
+  pool.ordered = &ordered;
   pool.reports.resize(files);
   std::vector<std::unique_ptr<Thread>> threads;
   for (unsigned j = 0; j < jobs; ++j) {

@@ -31,9 +31,13 @@ bool IsWeakReading(std::uint32_t value) {
     distinct += seen ? 0 : 1;
   }
   if (distinct <= 2) return true;
-  // Bytes in arithmetic progression ("ABCD", 31 2A 23 1C): text and index tables.
+  // Bytes in arithmetic progression of a small step ("ABCD", 31 2A 23 1C): text and
+  // index tables. Wider steps are rare in data, and MD5's and SHA-1's initial words
+  // (01 23 45 67, F0 E1 D2 C3) are made of them.
   const std::uint8_t step = static_cast<std::uint8_t>(b[1] - b[0]);
-  return static_cast<std::uint8_t>(b[2] - b[1]) == step && static_cast<std::uint8_t>(b[3] - b[2]) == step;
+  const int size = step < 128 ? step : 256 - step;
+  return size <= finding_thresholds::kWeakProgressionStep && static_cast<std::uint8_t>(b[2] - b[1]) == step &&
+         static_cast<std::uint8_t>(b[3] - b[2]) == step;
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ class ChanceModel {
 // A value of little information, read in either byte order: a number of at most
 // kWeakSignificantBits significant bits shifted into place (0x00000500, 0x00001040,
 // 0x00008801 whose bytes read the other way are 0x01880000), four bytes of at most two
-// distinct values (0x8F8F8F00, 0x80008000), or bytes in arithmetic progression
-// (0x44434241, "ABCD"; 0x1C232A31).
+// distinct values (0x8F8F8F00, 0x80008000), or bytes in arithmetic progression of a
+// step of at most kWeakProgressionStep (0x44434241, "ABCD"; 0x1C232A31).
 bool IsWeakValue(std::uint32_t value);
 
 }  // namespace vantorel

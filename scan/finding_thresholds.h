@@ -33,6 +33,16 @@ inline constexpr double kFillStrides = kMaxGap / 4;
 // tables of small integers, symbol tables and 16-bit data are made of.
 inline constexpr int kWeakSignificantBits = 16;
 
+// A table of a group inside a table of a group taken before it, with no more distinct
+// values, is that other group's unless it holds at least this many times the share of
+// the values of the blocks it touches: SHA-256's K array is all of SHA-256's K block and
+// two fifths of SHA-512's, while a table and its bytes-swapped twin, or BLAKE2b's IV and
+// SHA-512's, hold the same share of each.
+inline constexpr double kOwnTableShare = 1.5;
+
+// Bytes in arithmetic progression are weak when the step is at most this (either way).
+inline constexpr int kWeakProgressionStep = 8;
+
 // Chances below this are shown as "< 1e-12": the bound is not meant to be read closer.
 inline constexpr double kChanceFloor = 1e-12;
 

@@ -49,6 +49,10 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
     }
   }
   finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
+  finding.blockValues.assign(input.blocks.size(), 0);
+  for (const FindingValue& v : input.values) {
+    if (v.block < finding.blockValues.size()) ++finding.blockValues[v.block];
+  }
   finding.input = std::move(input);
   findings_.push_back(std::move(finding));
 }
@@ -57,14 +61,17 @@ namespace {
 
 bool IsTable(const Occurrence& o) { return o.chance < finding_thresholds::kPresentChance; }
 
-// Share of its group's values an occurrence holds.
+// Share of the values of the blocks an occurrence touches that it holds: 1 for a whole
+// table, less for a part of a larger one.
 double Coverage(const Occurrence& o, const GroupFinding& finding) {
-  return static_cast<double>(o.distinct) / static_cast<double>(std::max<std::size_t>(finding.input.values.size(), 1));
+  std::uint64_t values = 0;
+  for (const std::uint16_t b : o.blocks) values += b < finding.blockValues.size() ? finding.blockValues[b] : 0;
+  return static_cast<double>(o.distinct) / static_cast<double>(std::max<std::uint64_t>(values, 1));
 }
 
 // True when a table occurrence of `other` (a group taken before `finding`) overlaps `o`
-// and accounts for as much: more distinct values, or as many and a larger share of its
-// group, or as many and an equal share (the group taken first keeps the table).
+// with as many distinct values or more and `o` holds less than kOwnTableShare times the
+// share of its blocks that the other's holds of its own.
 bool Explains(const GroupFinding& other, const Occurrence& o, const GroupFinding& finding) {
   const std::vector<Occurrence>& list = other.occurrences;
   // Occurrences of one group are disjoint and ascending: the first that ends at or after
@@ -72,9 +79,8 @@ bool Explains(const GroupFinding& other, const Occurrence& o, const GroupFinding
   auto it = std::lower_bound(list.begin(), list.end(), o.first,
                              [](const Occurrence& x, std::uint32_t first) { return x.last + 3 < first; });
   for (; it != list.end() && it->first <= o.last + 3; ++it) {
-    if (!IsTable(*it)) continue;
-    if (it->distinct > o.distinct) return true;
-    if (it->distinct == o.distinct && Coverage(*it, other) >= Coverage(o, finding)) return true;
+    if (!IsTable(*it) || it->distinct < o.distinct) continue;
+    if (Coverage(o, finding) < finding_thresholds::kOwnTableShare * Coverage(*it, other)) return true;
   }
   return false;
 }
@@ -93,50 +99,65 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
     if (findings_[i].found > 0) candidates.push_back(i);
   }
   // Tables first, then the groups seen by chance; within each, most values found first,
-  // then little-endian first, then in the order closed.
+  // then the larger share of its blocks the best table holds (SHA-256's K before
+  // SHA-512's high halves of it), then little-endian first, then in the order closed.
   std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
     const GroupFinding& x = findings_[a];
     const GroupFinding& y = findings_[b];
     if (x.tableLikely != y.tableLikely) return x.tableLikely;
     if (x.found != y.found) return x.found > y.found;
+    const double cx = x.best < 0 ? 0.0 : Coverage(x.occurrences[static_cast<std::size_t>(x.best)], x);
+    const double cy = y.best < 0 ? 0.0 : Coverage(y.occurrences[static_cast<std::size_t>(y.best)], y);
+    if (cx != cy) return cx > cy;
     return x.input.order < y.input.order;
   });
   // value as read -> the taken groups that hold it
   std::unordered_map<std::uint32_t, std::vector<std::size_t>> holders;
+  std::vector<std::size_t> taken;
   for (const std::size_t i : candidates) {
     GroupFinding& finding = findings_[i];
     const ByteOrder order = finding.input.order;
+    // Values nobody taken holds: a strong one keeps a table group its own; any keeps a
+    // group seen by chance out of the hint.
     bool covered = true;
-    std::vector<std::size_t> with;
+    std::vector<std::size_t> holding;
     for (const FindingValue& v : finding.input.values) {
       if (v.fileHits == 0) continue;
       const auto it = holders.find(AsRead(v, order));
-      if (it == holders.end()) {
+      if (it != holders.end()) {
+        holding.insert(holding.end(), it->second.begin(), it->second.end());
+      } else if (!finding.tableLikely || !IsWeakValue(v.value)) {
         covered = false;
         break;
       }
-      with.insert(with.end(), it->second.begin(), it->second.end());
     }
-    std::sort(with.begin(), with.end());
-    with.erase(std::unique(with.begin(), with.end()), with.end());
-    // A table of its own, even of values others hold, keeps the group present (SHA-256's
-    // K beside SHA-512's): every table of it must lie in a larger one of those groups.
+    std::vector<std::size_t> with;
     if (covered && finding.tableLikely) {
       for (const Occurrence& o : finding.occurrences) {
         if (!IsTable(o)) continue;
-        const bool explained = std::any_of(with.begin(), with.end(),
-                                           [&](std::size_t other) { return Explains(findings_[other], o, finding); });
+        bool explained = false;
+        for (const std::size_t other : taken) {
+          if (Explains(findings_[other], o, finding)) {
+            with.push_back(other);
+            explained = true;
+          }
+        }
         if (!explained) {
           covered = false;
           break;
         }
       }
+    } else if (covered) {
+      with = std::move(holding);
     }
     if (covered) {
+      std::sort(with.begin(), with.end());
+      with.erase(std::unique(with.begin(), with.end()), with.end());
       finding.sharedWith = std::move(with);
       continue;
     }
     if (!finding.tableLikely) continue;
+    taken.push_back(i);
     for (const FindingValue& v : finding.input.values) holders[AsRead(v, order)].push_back(i);
   }
   return std::move(findings_);

@@ -36,10 +36,11 @@ struct GroupFinding {
   std::vector<Occurrence> occurrences;  // of two or more values, ascending offset
   int best = -1;             // index of the occurrence of least chance, or -1
   bool tableLikely = false;  // best's chance is below finding_thresholds::kPresentChance
-  // Present groups (indexes into the findings) that hold every value found of this one,
-  // when this one has no table of its own (see FindingsBuilder::Finish). A group with
-  // any is not present on its own.
+  // Present groups (indexes into the findings) whose tables hold this one's, or for a
+  // group seen by chance, that hold its values (see FindingsBuilder::Finish). A group
+  // with any is not present on its own.
   std::vector<std::size_t> sharedWith;
+  std::vector<std::uint32_t> blockValues;  // distinct values in each block
   bool present() const { return tableLikely && sharedWith.empty(); }
   double bestChance() const { return best < 0 ? 1.0 : occurrences[static_cast<std::size_t>(best)].chance; }
 };
@@ -71,11 +72,14 @@ class FindingsBuilder {
   // All findings, in the order closed, with `sharedWith` resolved over the values as
   // read (a group in big-endian and its bytes-swapped twin in little-endian hold the
   // same bytes). Groups whose best occurrence is a table are taken in order of found
-  // values (most first, then little-endian first, then by order closed). A group each of whose found values some group
-  // already taken holds is marked shared with those groups instead of being taken,
-  // unless one of its tables stands on its own: a table is another's when a table of
-  // that group overlaps it with more distinct values, or as many and no smaller share
-  // of its group. Groups seen by chance are marked shared in the same way, as a hint.
+  // values (most first, then by the share of its blocks their best table holds, then
+  // little-endian first, then by order closed). A group is shared with groups already
+  // taken, instead of being taken, when they hold each of its strong values found and
+  // each of its tables lies in one of theirs: a table of theirs that overlaps it with as
+  // many distinct values or more, unless it holds kOwnTableShare times the share of its
+  // blocks that theirs holds of their blocks (SHA-256's K array is all of SHA-256's K
+  // block and two fifths of SHA-512's). A group seen by chance is marked shared with the
+  // taken groups that hold all its values found, as a hint.
   std::vector<GroupFinding> Finish();
 
  private:

@@ -68,8 +68,8 @@ void OccurrenceBuilder::Close() {
   std::uint32_t best = 0;
   for (std::uint32_t d = 1; d <= finding_thresholds::kMaxGap; ++d) {
     if (strideCounts_[d] > strideCounts_[best]) best = d;
-    strideCounts_[d] = 0;
   }
+  std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
   occurrence.stride = best;
   occurrence.blocks = blocks_;
   std::sort(occurrence.blocks.begin(), occurrence.blocks.end());

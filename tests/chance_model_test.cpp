@@ -21,7 +21,8 @@ TEST(ChanceModel, WeakValuesAreTheLowInformationOnes) {
       {0x80000000, true},  {0x00FFF000, true},  {0x0000C181, true},  // 16 significant bits
       {0x8F8F8F00, true},  {0x80008000, true},  {0xFFFFFFFF, true},  {0x44434241, true},  // "ABCD"
       {0x1C232A31, true},  // bytes falling by 7
-      {0x67452301, true},  // 01 23 45 67: MD5's first word is a counting pattern too
+      {0x67452301, false},  // 01 23 45 67: a step of 0x22, MD5's first word
+      {0xC3D2E1F0, false}, {0x04030201, true},  {0xF9FBFDFF, true},  // steps of 1 and -2
       {0x0001FFFF, false},  // 17 {0xEDB88320, false}, {0x428A2F98, false}, {0x5A827999, false},
       {0x00012345, false}, {0x00008801, true},  // read the other way, 0x01880000 {0x44434341, false},
   };

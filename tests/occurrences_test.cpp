@@ -81,6 +81,20 @@ TEST(Occurrences, AGapBeyondTheLimitSplitsAndLoneValuesAreCountedNotKept) {
   }
 }
 
+TEST(Occurrences, TheStrideIsTheMostFrequentDistanceWhereverItComes) {
+  // 40 entries at stride 4, one gap of 8 after them, then one of 12: stride 4.
+  std::vector<Hit> hits = Table(0, 40, 4);
+  hits.push_back({156 + 8, 40});
+  hits.push_back({164 + 12, 41});
+  const std::vector<Occurrence> got = Build(hits, 42, HitDirection::Descending);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].stride, 4u);
+  // A tie goes to the shorter distance.
+  const std::vector<Occurrence> tie = Build({{0, 0}, {8, 1}, {12, 2}}, 3, HitDirection::Ascending);
+  ASSERT_EQ(tie.size(), 1u);
+  EXPECT_EQ(tie[0].stride, 4u);
+}
+
 TEST(Occurrences, RepeatsCountAsHitsNotValuesAndOverlappingHitsAreIgnored) {
   // A value repeated in every word and bytes that read as other values one byte on:
   // the run holds two distinct values, not five.

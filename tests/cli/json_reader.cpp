@@ -1,5 +1,7 @@
 #include "tests/cli/json_reader.h"
 
+#include <cstdlib>
+
 namespace vantorel::testing {
 namespace {
 
@@ -62,9 +64,31 @@ class Reader {
       ++at_;
     }
     if (text_[start] == '0' && at_ - start > 1) return Fail("leading zero");
-    if (Peek() == '.' || Peek() == 'e' || Peek() == 'E') return Fail("not an integer");
+    if (Peek() == '.' || Peek() == 'e' || Peek() == 'E') return Decimal(value, start);
     value.kind = JsonValue::Kind::Integer;
     value.integer = n;
+    return true;
+  }
+
+  // The fraction and exponent after an integer part, as JSON writes them.
+  bool Decimal(JsonValue& value, std::size_t start) {
+    auto digits = [&] {
+      const std::size_t first = at_;
+      while (Peek() >= '0' && Peek() <= '9') ++at_;
+      return at_ > first;
+    };
+    if (Peek() == '.') {
+      ++at_;
+      if (!digits()) return Fail("a fraction needs digits");
+    }
+    if (Peek() == 'e' || Peek() == 'E') {
+      ++at_;
+      if (Peek() == '+' || Peek() == '-') ++at_;
+      if (!digits()) return Fail("an exponent needs digits");
+    }
+    value.kind = JsonValue::Kind::Decimal;
+    value.text = std::string(text_.substr(start, at_ - start));
+    value.decimal = std::strtod(value.text.c_str(), nullptr);
     return true;
   }
 

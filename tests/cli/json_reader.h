@@ -1,6 +1,7 @@
 // A strict reader of one JSON text, for checking the command line's output: objects keep
-// their members in the order written, numbers must be non-negative integers that fit
-// 64 bits, strings must be valid UTF-8 and are returned unescaped. Pure; any thread.
+// their members in the order written, numbers must be non-negative: integers that fit
+// 64 bits, or decimals with a fraction or an exponent (kept as text and as a double);
+// strings must be valid UTF-8 and are returned unescaped. Pure; any thread.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +14,12 @@
 namespace vantorel::testing {
 
 struct JsonValue {
-  enum class Kind { Null, Bool, Integer, String, Array, Object };
+  enum class Kind { Null, Bool, Integer, Decimal, String, Array, Object };
   Kind kind = Kind::Null;
   bool boolean = false;
   std::uint64_t integer = 0;
-  std::string text;  // UTF-8
+  double decimal = 0;  // for Decimal
+  std::string text;    // UTF-8; for Decimal, the number as written
   std::vector<JsonValue> items;
   std::vector<std::pair<std::string, JsonValue>> members;
 

@@ -10,7 +10,8 @@ namespace {
 TEST(JsonReader, RefusesWhatIsNotOneStrictJsonValue) {
   const char* const refused[] = {
       "",         "{",          "{\"a\":1,}",   "[1,]",        "{\"a\" 1}",   "{a:1}",  "'x'",
-      "01",       "-1",         "1.5",          "1e3",         "18446744073709551616",  "\"\\x\"",
+      "01",       "-1",         "1.",           "1e",          "18446744073709551616",  "\"\\x\"",
+      ".5",       "1e+",        "-0.5",
       "\"a\nb\"", "\"\xff\"",   "\"\xc0\x80\"", "\"\\ud800\"", "{} {}",       "nul",    "\"open",
   };
   for (const char* text : refused) {
@@ -18,6 +19,19 @@ TEST(JsonReader, RefusesWhatIsNotOneStrictJsonValue) {
     EXPECT_FALSE(ReadJson(text, error).has_value()) << text;
     EXPECT_NE(error, "") << text;
   }
+}
+
+TEST(JsonReader, ReadsDecimalsWithTheirText) {
+  std::string error;
+  const auto value = ReadJson("[75.00,1e-12,3.1E+05,0.5]", error);
+  ASSERT_TRUE(value.has_value()) << error;
+  ASSERT_EQ(value->items.size(), 4u);
+  EXPECT_EQ(value->items[0].kind, JsonValue::Kind::Decimal);
+  EXPECT_EQ(value->items[0].text, "75.00");
+  EXPECT_DOUBLE_EQ(value->items[0].decimal, 75.0);
+  EXPECT_DOUBLE_EQ(value->items[1].decimal, 1e-12);
+  EXPECT_DOUBLE_EQ(value->items[2].decimal, 3.1e5);
+  EXPECT_DOUBLE_EQ(value->items[3].decimal, 0.5);
 }
 
 TEST(JsonReader, ReadsMembersInOrderWithUnescapedText) {

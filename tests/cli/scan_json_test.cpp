@@ -32,13 +32,19 @@ void ExpectGroups(const JsonValue& report, const std::vector<Group>& expected) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const JsonValue& g = groups->items[i];
     SCOPED_TRACE(expected[i].name);
-    ASSERT_EQ(g.Keys(), (Keys{"name", "found", "total", "percent"}));
+    ASSERT_EQ(g.Keys(), (Keys{"version", "name", "order", "found", "total", "percent", "percentText", "present",
+                              "chance", "sharedWith", "occurrences"}));
+    EXPECT_EQ(g.Find("version")->integer, 2u);
     EXPECT_EQ(g.Find("name")->text, expected[i].name);
+    EXPECT_EQ(g.Find("order")->text, "little");
     EXPECT_EQ(g.Find("found")->kind, JsonValue::Kind::Integer);
     EXPECT_EQ(g.Find("found")->integer, expected[i].found);
     EXPECT_EQ(g.Find("total")->integer, expected[i].total);
-    EXPECT_EQ(g.Find("percent")->kind, JsonValue::Kind::String);
+    EXPECT_EQ(g.Find("percent")->kind, JsonValue::Kind::Decimal);
     EXPECT_EQ(g.Find("percent")->text, expected[i].percent);
+    EXPECT_EQ(g.Find("percentText")->text, expected[i].percent + "%");
+    // The fixture's values are repeated bytes, of no weight for the chance model.
+    EXPECT_FALSE(g.Find("present")->boolean);
   }
 }
 
@@ -60,8 +66,9 @@ void ExpectHits(const JsonValue& report, const std::vector<Hit>& expected) {
     const JsonValue& h = hits->items[i];
     const Hit& want = expected[i];
     SCOPED_TRACE("hit " + std::to_string(i));
-    ASSERT_EQ(h.Keys(), (Keys{"group", "offset", "address", "section", "value", "description"}));
+    ASSERT_EQ(h.Keys(), (Keys{"group", "order", "offset", "address", "section", "value", "description"}));
     EXPECT_EQ(h.Find("group")->text, want.group);
+    EXPECT_EQ(h.Find("order")->text, "little");
     EXPECT_EQ(h.Find("offset")->integer, want.offset);
     if (want.address) {
       EXPECT_EQ(h.Find("address")->kind, JsonValue::Kind::Integer);
@@ -89,7 +96,7 @@ TEST_F(ScanTest, JsonOfAPlainFileListsEveryGroupInListOrder) {
   ASSERT_EQ(lines.size(), 1u) << scanned.out;
   const JsonValue report = ReadLine(lines[0]);
   // No "hits" member without --hits.
-  ASSERT_EQ(report.Keys(), (Keys{"file", "size", "pe", "imageBase", "groups"}));
+  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "imageBase", "groups"}));
   EXPECT_EQ(report.Find("file")->text, "plain.bin");
   EXPECT_EQ(report.Find("size")->integer, 28u);
   EXPECT_EQ(report.Find("pe")->kind, JsonValue::Kind::Bool);
@@ -103,7 +110,7 @@ TEST_F(ScanTest, JsonHitsOfAPlainFileHaveNullAddressAndSection) {
   const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--hits", file});
   ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
   const JsonValue report = ReadLine(scanned.out);
-  ASSERT_EQ(report.Keys(), (Keys{"file", "size", "pe", "imageBase", "groups", "hits"}));
+  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "imageBase", "groups", "hits"}));
   ExpectHits(report, {
                          {"alpha", 5, {}, {}, kV2, "calculation"},
                          {"alpha", 12, {}, {}, kVA, "calculation"},

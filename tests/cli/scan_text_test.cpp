@@ -1,6 +1,6 @@
-// vantorel scan's text report, compared line by line: the summary in list order (letter
-// case ignored), groups at 0.00% only with --all, hits by offset with the description
-// of each group's first reference, PE hits with address and section.
+// vantorel scan --summary's text report, compared line by line: the summary in list
+// order (letter case ignored), groups at 0.00% only with --all, hits by offset with the
+// description of each group's first reference, PE hits with address and section.
 #include <gtest/gtest.h>
 
 #include "tests/cli/scan_fixtures.h"
@@ -51,7 +51,7 @@ TEST_F(ScanTest, PlainFileSummaryAndHits) {
       {{"--all", "--group", "Zeta"}, join({summary, zeta, {"  hits of Zeta:"}})},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> arguments = {"scan", "--db", kDatabase};
+    std::vector<std::string> arguments = {"scan", "--db", kDatabase, "--summary"};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.push_back(file);
     const ChildResult scanned = Vantorel(arguments);
@@ -92,7 +92,7 @@ TEST_F(ScanTest, PeHitsCarryAddressAndSection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pe32Plus ? "PE32+" : "PE32");
     const std::string file = Write("image.exe", PeFile(c.pe32Plus));
-    const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--hits", file});
+    const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--summary", "--hits", file});
     EXPECT_EQ(scanned.exitCode, 0) << Describe(scanned);
     EXPECT_EQ(Lines(scanned.out), c.lines) << Describe(scanned);
   }
@@ -100,9 +100,11 @@ TEST_F(ScanTest, PeHitsCarryAddressAndSection) {
 
 TEST_F(ScanTest, FileWithoutKnownConstantsSaysSo) {
   const std::string file = Write("zeros.bin", Bytes(64, 0));
-  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--hits", file});
-  EXPECT_EQ(scanned.exitCode, 0) << Describe(scanned);
-  EXPECT_EQ(Lines(scanned.out), (Expected{"zeros.bin: 64 bytes, plain data", "  no known constants found"}));
+  for (const char* report : {"--summary", "--hits"}) {
+    const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, report, file});
+    EXPECT_EQ(scanned.exitCode, 0) << Describe(scanned);
+    EXPECT_EQ(Lines(scanned.out), (Expected{"zeros.bin: 64 bytes, plain data", "  no known constants found"}));
+  }
 }
 
 TEST_F(ScanTest, AFourByteFileHasOneOffsetAndAValueCutByTheEndIsNoHit) {
@@ -112,7 +114,7 @@ TEST_F(ScanTest, AFourByteFileHasOneOffsetAndAValueCutByTheEndIsNoHit) {
   cut[5] = cut[6] = cut[7] = 0x11;  // the first three bytes of 0x11111111
   Write("four.bin", four);
   Write("cut.bin", cut);
-  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--group", "Beta", "four.bin", "cut.bin"});
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--summary", "--group", "Beta", "four.bin", "cut.bin"});
   EXPECT_EQ(scanned.exitCode, 0) << Describe(scanned);
   EXPECT_EQ(Lines(scanned.out), (Expected{"four.bin: 4 bytes, plain data",
                                           "    33.33%      1/3      Beta",

@@ -1,0 +1,19 @@
+// The findings of one scan: the adapter between the scan's hits, the store it read and
+// the findings model. Call while no scan writes the hits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "scan/findings.h"
+#include "scan/findings_orders.h"
+#include "scan/scan_hits.h"
+
+namespace vantorel {
+
+// One finding per group and byte order with at least one hit, in the ordered store's
+// group order, from `hits`, a scan of `ordered.store()` over a file of `fileSize` bytes. Every hit is read once; no copy of them is made. Groups and
+// values are named as the source database defines them.
+std::vector<GroupFinding> FindingsFromScan(const OrderedStore& ordered, const ScanHits& hits, std::uint64_t fileSize);
+
+}  // namespace vantorel
