@@ -276,6 +276,20 @@ TEST(CipherProofs, SeedByteSboxesMakeTheGTables) {
             "c11f22f20140505084483597e4370f43");
 }
 
+// The rotating form's multiplication table, with each index folded back in, is the
+// proven mul_a; its div_a is the proven one; and the rotation with it multiplies as the
+// shift with mul_a does.
+TEST(CipherProofs, SosemanukRotatingFormIsTheProvenTables) {
+  const auto& mulA = BlockValues("sosemanuk", 0, 256);
+  const auto& rotating = BlockValues("sosemanuk_rotating", 0, 256);
+  for (std::uint32_t x = 0; x < 256; ++x) EXPECT_EQ(rotating[x] ^ x, mulA[x]) << x;
+  EXPECT_EQ(BlockValues("sosemanuk_rotating", 1, 256), BlockValues("sosemanuk", 1, 256));
+  std::uint32_t w = 0x9E3779B9u;
+  for (int i = 0; i < 1000; ++i, w = w * 1664525u + 1013904223u) {
+    EXPECT_EQ(((w << 8) | (w >> 24)) ^ rotating[w >> 24], (w << 8) ^ mulA[w >> 24]);
+  }
+}
+
 TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
   const auto& sbox = BlockValues("sm4", 0, 64);
   const auto& fk = BlockValues("sm4", 1, 4);

@@ -331,6 +331,17 @@ std::vector<ConstantGroup> CipherGroups() {
         "by the field's generator alpha, a word at a time."},
        {{"mul_a: w * alpha = (w << 8) ^ mul_a[w >> 24]", SosemanukMulA()},
         {"div_a: w / alpha = (w >> 8) ^ div_a[w & 0xFF]", SosemanukDivA()}}});
+  // Code that rotates the word instead of shifting it (w <<< 8 keeps the top byte x in
+  // the low byte) cancels x in the table: its entries are mul_a[x] ^ x.
+  auto rotatingMulA = SosemanukMulA();
+  for (std::uint32_t x = 0; x < rotatingMulA.size(); ++x) rotatingMulA[x] ^= x;
+  groups.push_back(
+      {"sosemanuk_rotating",
+       "Sosemanuk (mul_a for rotating code and div_a, 32-bit words)",
+       {"Sosemanuk's LFSR tables as code keeps them that multiplies by alpha with a",
+        "rotation, w * alpha = (w <<< 8) ^ T[w >> 24]: T[x] = mul_a[x] ^ x; and div_a."},
+       {{"T[x] = mul_a[x] ^ x", rotatingMulA},
+        {"div_a: w / alpha = (w >> 8) ^ div_a[w & 0xFF]", SosemanukDivA()}}});
   return groups;
 }
 
