@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <set>
 
 #include "scan/result_views.h"
 #include "ui/win32/dialog_texts.h"
@@ -210,6 +211,43 @@ TEST_F(BigResults, AfterAScanTheListHasTheFocus) {
   host().Press(IDC_SCAN);
   ASSERT_TRUE(host().WaitForScanEnd());
   EXPECT_EQ(GetFocus(), host().Control(IDC_PATH_EDIT));
+}
+
+// The colours along the list's top rows, where its header stands, as the screen shows
+// them (read through the list, so a hidden header shows what is under it).
+std::set<COLORREF> HeaderRowColours(HWND list, int height) {
+  RECT client{};
+  GetClientRect(list, &client);
+  std::set<COLORREF> colours;
+  HDC dc = GetDC(list);
+  for (LONG x = 0; x < client.right; ++x) colours.insert(GetPixel(dc, x, height / 2));
+  ReleaseDC(list, dc);
+  return colours;
+}
+
+// A scan empties the list and takes its columns away; the header must be painted
+// again, or the last view's headers stay on screen over the empty list.
+TEST_F(BigResults, AScanRepaintsTheEmptiedHeader) {
+  WriteDatabase(DatabasePath(), {{"A", {{"a", {0xA0000001}}}}});
+  const std::string path = ScratchPath("one.bin");
+  testing::WriteFileBytes(path, FileWithValues(64, {{0, 0xA0000001}}));
+  Open();
+  ScanFile(path);
+  HWND header = reinterpret_cast<HWND>(SendMessageA(host().Control(IDC_RESULT_LIST), LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  RECT headerRect{};
+  GetWindowRect(header, &headerRect);
+  const int height = static_cast<int>(headerRect.bottom - headerRect.top);
+  HWND list = host().Control(IDC_RESULT_LIST);
+  RedrawWindow(host().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ASSERT_GT(HeaderRowColours(list, height).size(), 2u) << "the titles and their edges are painted";
+  host().Press(IDC_SCAN);
+  RedrawWindow(host().hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_EQ(HeaderRowColours(list, height).size(), 1u) << "an empty list shows nothing but its background";
+  ASSERT_TRUE(host().WaitForScanEnd());
+  RedrawWindow(host().hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_GT(HeaderRowColours(list, height).size(), 2u) << "the summary's titles are back";
+  EXPECT_EQ(host().ColumnHeaders().size(), 2u);
 }
 
 }  // namespace

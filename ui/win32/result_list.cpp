@@ -5,7 +5,23 @@
 
 namespace vantorel {
 
+namespace {
+
+// A header without items paints nothing, not even its background, so the last view's
+// column titles would stay on screen over an empty list: the list hides its header
+// while it has no columns.
+void ShowHeader(HWND list, bool shown) {
+  const LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
+  const LONG_PTR wanted = shown ? style & ~static_cast<LONG_PTR>(LVS_NOCOLUMNHEADER) : style | LVS_NOCOLUMNHEADER;
+  if (wanted == style) return;
+  SetWindowLongPtrA(list, GWL_STYLE, wanted);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
 LRESULT ResultList::AddColumn(const char* header, int width) {
+  if (columnCount == 0) ShowHeader(hwnd, true);
   LVCOLUMNA column{};
   column.mask = LVCF_TEXT | LVCF_WIDTH;
   column.cx = width;
@@ -49,10 +65,7 @@ void ResultList::DeleteAllColumns() {
   // A window that is gone answers 0 as well, so this loop always ends.
   while (SendMessageA(hwnd, LVM_DELETECOLUMN, 0, 0) != 0) {
   }
-  // The header control does not repaint itself when its last item goes.
-  HWND header = reinterpret_cast<HWND>(SendMessageA(hwnd, LVM_GETHEADER, 0, 0));
-  if (header != nullptr) InvalidateRect(header, nullptr, TRUE);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  ShowHeader(hwnd, false);
 }
 
 void ResultList::ClearAll() {

@@ -21,14 +21,16 @@ class ResultList {
   int columnCount = 0;  // columns inserted since the last DeleteAllColumns
 
   // Inserts a column (text and width only) at index columnCount, which grows by one
-  // whether or not the insert succeeds. Returns the list view's answer.
+  // whether or not the insert succeeds, and shows the header. Returns the list view's
+  // answer.
   LRESULT AddColumn(const char* header, int width);
   // Shows these rows, already in the list's order, in place of any others.
   void ShowSummaryRows(std::vector<SummaryRow> rows);
   void ShowDetailView(DetailView view);
   // No rows (the memory of the last view is released).
   void DeleteAllRows();
-  // Deletes column 0 until the list view refuses, and repaints the header.
+  // Deletes column 0 until the list view refuses, and hides the header, which would
+  // otherwise keep the old titles on screen.
   void DeleteAllColumns();
   void ClearAll();
   int RowCount() const;
