@@ -1,11 +1,8 @@
 #include "cli/findings_json.h"
 
-#include <algorithm>
-#include <numeric>
-
-#include "platform/text_order.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
+#include "scan/store_findings.h"
 
 namespace vantorel::cli {
 namespace {
@@ -77,27 +74,10 @@ void WriteGroup(const FindingsReportInput& input, std::uint16_t group, ByteOrder
 }  // namespace
 
 void AppendFindingsJson(const FindingsReportInput& input, JsonWriter& json) {
-  const ConstantStore& source = input.ordered.source();
-  std::vector<std::uint16_t> groups(source.groupCount());
-  std::iota(groups.begin(), groups.end(), std::uint16_t{0});
-  std::stable_sort(groups.begin(), groups.end(), [&](std::uint16_t a, std::uint16_t b) {
-    return CompareTextOrder(source.groupName(a).c_str(), source.groupName(b).c_str()) < 0;
-  });
-  std::vector<const GroupFinding*> byGroup(2 * static_cast<std::size_t>(source.groupCount()), nullptr);
-  for (const GroupFinding& f : input.findings) {
-    byGroup[2 * static_cast<std::size_t>(f.input.group) + (f.input.order == ByteOrder::Big ? 1 : 0)] = &f;
-  }
   json.Key("groups");
   json.BeginArray();
-  for (const std::uint16_t g : groups) {
-    bool written = false;
-    for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
-      if (!input.ordered.reads(order)) continue;
-      const GroupFinding* finding = byGroup[2 * static_cast<std::size_t>(g) + (order == ByteOrder::Big ? 1 : 0)];
-      if (finding == nullptr && written) continue;
-      WriteGroup(input, g, order, finding, json);
-      written = true;
-    }
+  for (const ReportedGroup& listed : GroupsInReportOrder(input.ordered, input.findings)) {
+    WriteGroup(input, listed.group, listed.order, listed.finding, json);
   }
   json.EndArray();
 }

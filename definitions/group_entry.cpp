@@ -97,6 +97,9 @@ CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunnin
   outcome.groupIndex = g;
   AddBlocks(store, static_cast<std::uint16_t>(g), parsed, outcome);
   store.SortValues();
+  // The totals describe the whole store, the new group included, whether or not a save
+  // follows.
+  store.RecomputeTotals();
   outcome.result = CommitResult::Added;
   if (databasePath != nullptr)
     outcome.result = store.Save(databasePath) == kStatusOk ? CommitResult::Saved : CommitResult::NotSaved;

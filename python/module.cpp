@@ -70,30 +70,60 @@ PYBIND11_MODULE(_vantorel, m) {
       .def_readonly("name", &AddResult::name)
       .def_readonly("values_not_added", &AddResult::valuesNotAdded);
 
-  py::class_<GroupReport>(m, "GroupResult", "One group's counts in a scan.")
+  py::enum_<vantorel::ByteOrders>(m, "ByteOrders")
+      .value("LITTLE", vantorel::ByteOrders::Little)
+      .value("BIG", vantorel::ByteOrders::Big)
+      .value("BOTH", vantorel::ByteOrders::Both);
+
+  py::class_<OccurrenceReport>(m, "Occurrence", "A run of a group's values close together in the file.")
+      .def_readonly("start", &OccurrenceReport::start, "File offset of the first byte of its first hit.")
+      .def_readonly("end", &OccurrenceReport::end, "File offset of the last byte of its last hit.")
+      .def_readonly("address", &OccurrenceReport::address, "Load address of start, or None.")
+      .def_readonly("section", &OccurrenceReport::section, "Section holding start, or None.")
+      .def_readonly("values", &OccurrenceReport::values, "Distinct values of the group in it.")
+      .def_readonly("hits", &OccurrenceReport::hits, "Hits in it, repeats included.")
+      .def_readonly("stride", &OccurrenceReport::stride, "The most frequent distance between consecutive hits.")
+      .def_readonly("chance", &OccurrenceReport::chance, "Bound on the chance of so dense a cluster at random.")
+      .def_readonly("table", &OccurrenceReport::table, "chance is below the threshold for a table.")
+      .def_readonly("blocks", &OccurrenceReport::blocks, "Descriptions of the group's blocks it holds values of.")
+      .def("__repr__", [](const OccurrenceReport& o) {
+        return "Occurrence(start=" + std::to_string(o.start) + ", end=" + std::to_string(o.end) +
+               ", values=" + std::to_string(o.values) + ", table=" + (o.table ? "True" : "False") + ")";
+      });
+
+  py::class_<GroupReport>(m, "GroupResult", "One group, in one byte order, in a scan.")
       .def_readonly("index", &GroupReport::index, "The group's index in the database.")
       .def_readonly("name", &GroupReport::name)
+      .def_readonly("order", &GroupReport::order, "'little' or 'big': how its values were read.")
       .def_readonly("found", &GroupReport::found, "Distinct values of the group seen at least once.")
       .def_readonly("total", &GroupReport::total, "The group's values (one listed twice counts twice).")
       .def_readonly("percent_text", &GroupReport::percent, "found/total as the command line prints it: '33.33'.")
       .def_property_readonly(
-          "percent", [](const GroupReport& g) { return g.total == 0 ? 0.0 : g.found * 100.0 / g.total; },
-          "found/total in percent, unrounded.")
+          "percent", [](const GroupReport& g) { return std::stod(g.percent); },
+          "found/total in percent, truncated to hundredths as the command line gives it.")
+      .def_readonly("present", &GroupReport::present,
+                    "A table of the group is judged present, and it is not another group's.")
+      .def_readonly("chance", &GroupReport::chance, "The chance of its best occurrence (1 when it has none).")
+      .def_readonly("shared_with", &GroupReport::sharedWith,
+                    "(name, order) of the present groups whose tables hold this group's values.")
+      .def_readonly("occurrences", &GroupReport::occurrences)
       .def("__repr__", [](const GroupReport& g) {
-        return "GroupResult(name=" + std::string(py::repr(py::str(g.name))) + ", found=" + std::to_string(g.found) +
-               ", total=" + std::to_string(g.total) + ", percent=" + g.percent + ")";
+        return "GroupResult(name=" + std::string(py::repr(py::str(g.name))) + ", order='" + g.order +
+               "', found=" + std::to_string(g.found) + ", total=" + std::to_string(g.total) +
+               ", present=" + (g.present ? "True" : "False") + ")";
       });
 
   py::class_<HitReport>(m, "Hit", "One place where a value of a group was seen.")
       .def_readonly("group", &HitReport::group)
+      .def_readonly("order", &HitReport::order, "'little' or 'big'.")
       .def_readonly("offset", &HitReport::offset, "File offset (of the buffer's first byte: 0).")
       .def_readonly("address", &HitReport::address, "Load address, or None when no section holds the offset.")
       .def_readonly("section", &HitReport::section, "Section name, or None.")
-      .def_readonly("value", &HitReport::value)
+      .def_readonly("value", &HitReport::value, "The value as the group defines it.")
       .def_readonly("description", &HitReport::description)
       .def("__repr__", [](const HitReport& h) {
-        return "Hit(group=" + std::string(py::repr(py::str(h.group))) + ", offset=" + std::to_string(h.offset) +
-               ", value=" + std::to_string(h.value) + ")";
+        return "Hit(group=" + std::string(py::repr(py::str(h.group))) + ", order='" + h.order +
+               "', offset=" + std::to_string(h.offset) + ", value=" + std::to_string(h.value) + ")";
       });
 
   py::class_<ScanReport>(m, "ScanReport")
@@ -132,18 +162,18 @@ PYBIND11_MODULE(_vantorel, m) {
         py::gil_scoped_release unlocked;
         return s.groupCount();
       })
-      .def("scan_path", [](const SharedStore& s, const py::bytes& path, bool hits) {
+      .def("scan_path", [](const SharedStore& s, const py::bytes& path, vantorel::ByteOrders orders, bool hits) {
         const std::string p = Bytes(path);
         auto report = std::make_unique<ScanReport>();
         FileScan result;
         {
           py::gil_scoped_release unlocked;
-          result = s.ScanPath(p, hits, *report);
+          result = s.ScanPath(p, orders, hits, *report);
         }
         if (result != FileScan::Scanned) return py::make_tuple(result, py::none());
         return py::make_tuple(result, py::cast(std::move(report)));
       })
-      .def("scan_buffer", [](const SharedStore& s, py::handle data, bool hits) {
+      .def("scan_buffer", [](const SharedStore& s, py::handle data, vantorel::ByteOrders orders, bool hits) {
         BufferView buffer(data);
         const std::span<const std::uint8_t> bytes = buffer.bytes();
         if (bytes.size() < 4) return py::make_tuple(FileScan::TooShort, py::none());
@@ -151,7 +181,7 @@ PYBIND11_MODULE(_vantorel, m) {
         auto report = std::make_unique<ScanReport>();
         {
           py::gil_scoped_release unlocked;
-          *report = s.ScanBytes(bytes, hits);
+          *report = s.ScanBytes(bytes, orders, hits);
         }
         return py::make_tuple(FileScan::Scanned, py::cast(std::move(report)));
       });

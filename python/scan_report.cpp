@@ -1,18 +1,102 @@
 #include "python/scan_report.h"
 
 #include "platform/cp1251.h"
+#include "scan/byte_order.h"
+#include "scan/finding_thresholds.h"
+#include "scan/findings.h"
 #include "scan/result_views.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_hits.h"
 #include "scan/scan_session.h"
 #include "scan/section_map.h"
-#include "ui/message_table.h"
+#include "scan/store_findings.h"
 
 namespace vantorel::python {
 namespace {
 
-ScanReport BuildReport(const ConstantStore& store, const ScanHits& hits, const SectionMap& map,
-                       std::uint64_t size, ScanOutcome outcome, bool withHits) {
+OccurrenceReport ReportOccurrence(const GroupFinding& finding, const Occurrence& o, const SectionMap& map) {
+  OccurrenceReport report;
+  report.start = o.first;
+  report.end = o.last + 3;
+  int section = -1;
+  const std::uint64_t address = map.TranslateOffset(o.first, section);
+  if (section >= 0) {
+    report.address = address;
+    report.section = Cp1251ToUtf8(map.SectionName(section));
+  }
+  report.values = o.distinct;
+  report.hits = o.hits;
+  report.stride = o.stride;
+  report.chance = o.chance;
+  report.table = o.chance < finding_thresholds::kPresentChance;
+  for (const std::uint16_t b : o.blocks) report.blocks.push_back(Cp1251ToUtf8(finding.input.blocks[b]));
+  return report;
+}
+
+// One group in one order; `finding` null for a group without hits.
+GroupReport ReportGroup(const OrderedStore& ordered, const std::vector<GroupFinding>& findings, std::uint16_t group,
+                        ByteOrder order, const GroupFinding* finding, const SectionMap& map) {
+  const ConstantStore& source = ordered.source();
+  const std::vector<std::uint16_t>& totals = source.perGroupTotals();
+  GroupReport report;
+  report.index = group;
+  report.name = Cp1251ToUtf8(source.groupName(group));
+  report.order = ByteOrderName(order);
+  report.found = finding != nullptr ? finding->found : 0;
+  report.total = finding != nullptr ? finding->input.total : (group < totals.size() ? totals[group] : 0);
+  report.percent = FormatPercentNumber(report.found, report.total);
+  if (finding == nullptr) return report;
+  report.present = finding->present();
+  report.chance = finding->bestChance();
+  for (const std::size_t other : finding->sharedWith) {
+    const GroupFinding& with = findings[other];
+    report.sharedWith.emplace_back(Cp1251ToUtf8(source.groupName(with.input.group)), ByteOrderName(with.input.order));
+  }
+  for (const Occurrence& o : finding->occurrences) {
+    if (o.chance < 1.0) report.occurrences.push_back(ReportOccurrence(*finding, o, map));
+  }
+  return report;
+}
+
+void ReportGroups(const OrderedStore& ordered, const std::vector<GroupFinding>& findings, const SectionMap& map,
+                  ScanReport& report) {
+  const std::vector<ReportedGroup> listed = GroupsInReportOrder(ordered, findings);
+  report.groups.reserve(listed.size());
+  for (const ReportedGroup& g : listed) report.groups.push_back(ReportGroup(ordered, findings, g.group, g.order, g.finding, map));
+}
+
+// Every hit of every group found, groups in the list's order (a group read big-endian
+// sorts as "NAME (big-endian)"), each group's hits by offset text.
+void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& map, ScanReport& report) {
+  std::vector<SummaryRow> rows = SummaryRows(ordered.store(), hits);
+  for (SummaryRow& row : rows) {
+    if (ordered.Origin(row.group).order == ByteOrder::Big) row.name += " (big-endian)";
+  }
+  SortRowsLikeList(rows);
+  for (const SummaryRow& row : rows) {
+    if (row.found == 0) continue;
+    const OrderedGroup origin = ordered.Origin(row.group);
+    const std::string name = Cp1251ToUtf8(ordered.source().groupName(origin.source));
+    std::vector<DetailRow> details = DetailRows(ordered.store(), hits, row.group, map);
+    SortRowsLikeList(details);
+    for (const DetailRow& detail : details) {
+      HitReport hit;
+      hit.group = name;
+      hit.order = ByteOrderName(origin.order);
+      hit.offset = detail.offset;
+      if (detail.section >= 0) {
+        hit.address = detail.address;
+        hit.section = Cp1251ToUtf8(detail.sectionText);
+      }
+      hit.value = origin.order == ByteOrder::Big ? SwapBytes(detail.value) : detail.value;
+      hit.description = Cp1251ToUtf8(detail.description);
+      report.hits.push_back(std::move(hit));
+    }
+  }
+}
+
+ScanReport BuildReport(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& map, std::uint64_t size,
+                       ScanOutcome outcome, bool withHits) {
   ScanReport report;
   report.size = size;
   report.end = outcome == ScanOutcome::Complete ? ScanEnd::Complete : ScanEnd::OutOfMemory;
@@ -22,48 +106,32 @@ ScanReport BuildReport(const ConstantStore& store, const ScanHits& hits, const S
   } else {
     report.format = "plain data";
   }
-  std::vector<SummaryRow> rows = SummaryRows(store, hits);
-  SortRowsLikeList(rows);
-  report.groups.reserve(rows.size());
-  for (const SummaryRow& row : rows) {
-    report.groups.push_back(GroupReport{row.group, Cp1251ToUtf8(row.name), row.found, row.total,
-                                        FormatPercentNumber(row.found, row.total)});
-    if (!withHits || row.found == 0) continue;
-    std::vector<DetailRow> details = DetailRows(store, hits, row.group, map);
-    SortRowsLikeList(details);
-    const std::string& name = report.groups.back().name;
-    for (const DetailRow& detail : details) {
-      HitReport hit{name, detail.offset, std::nullopt, std::nullopt, detail.value, Cp1251ToUtf8(detail.description)};
-      if (detail.section >= 0) {
-        hit.address = detail.address;
-        hit.section = Cp1251ToUtf8(detail.sectionText);
-      }
-      report.hits.push_back(std::move(hit));
-    }
-  }
+  const std::vector<GroupFinding> findings = FindingsFromScan(ordered, hits, size);
+  ReportGroups(ordered, findings, map, report);
+  if (withHits) ReportHits(ordered, hits, map, report);
   return report;
 }
 
 }  // namespace
 
-ScanReport ScanView(const ConstantStore& store, std::span<const std::uint8_t> view, bool withHits) {
+ScanReport ScanView(const OrderedStore& ordered, std::span<const std::uint8_t> view, bool withHits) {
   SectionMap map;
   map.BuildSectionMap(view);
   ScanHits hits;
   ScanNotices quiet;
-  const ScanOutcome outcome = ScanWorker(view, store, hits, quiet);
-  return BuildReport(store, hits, map, view.size(), outcome, withHits);
+  const ScanOutcome outcome = ScanWorker(view, ordered.store(), hits, quiet);
+  return BuildReport(ordered, hits, map, view.size(), outcome, withHits);
 }
 
-FileScan ScanFile(const ConstantStore& store, const char* path, bool withHits, ScanReport& report) {
+FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, ScanReport& report) {
   ScanSession session;
   const ScanStart begun = session.Begin(path);
   if (begun == ScanStart::TooShort) return FileScan::TooShort;
   if (begun != ScanStart::Ready) return FileScan::CannotOpen;
   ScanNotices quiet;
-  const ScanOutcome outcome = session.Run(store, quiet);
+  const ScanOutcome outcome = session.Run(ordered.store(), quiet);
   session.Finish();
-  report = BuildReport(store, session.hits(), session.sectionMap(), session.size(), outcome, withHits);
+  report = BuildReport(ordered, session.hits(), session.sectionMap(), session.size(), outcome, withHits);
   return FileScan::Scanned;
 }
 

@@ -1,34 +1,55 @@
 // What one scan of a file or buffer found, as plain C++ values the extension hands to
-// Python: the file's format, every group's counts in the order the command line lists
-// them, and optionally every hit. Built without the interpreter lock from a store that
-// is only read; owns all it holds.
+// Python: the file's format, every group (in each byte order read) with its counts,
+// its occurrences and the verdict on them, and optionally every hit; the same content
+// and order as the command line's JSON report. Built without the interpreter lock from
+// a store that is only read; owns all it holds.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "store/constant_store.h"
+#include "scan/findings_orders.h"
 
 namespace vantorel::python {
 
+struct OccurrenceReport {
+  std::uint32_t start = 0;  // file offset of the first byte of its first hit
+  std::uint32_t end = 0;    // file offset of the last byte of its last hit
+  std::optional<std::uint64_t> address;  // of `start`, where a section maps it
+  std::optional<std::string> section;
+  std::uint32_t values = 0;  // distinct values of the group in it
+  std::uint32_t hits = 0;    // hits in it, repeats included
+  std::uint32_t stride = 0;  // the most frequent distance between consecutive hits
+  double chance = 1.0;       // bound on the chance of so dense a cluster at random
+  bool table = false;        // chance below the threshold for a table
+  std::vector<std::string> blocks;  // UTF-8 descriptions of the blocks it holds values of
+};
+
 struct GroupReport {
-  std::uint16_t index = 0;  // the group's index in the database
-  std::string name;         // UTF-8
-  std::uint32_t found = 0;  // distinct values of the group seen at least once
-  std::uint32_t total = 0;  // the group's values (a value listed twice counts twice)
-  std::string percent;      // "33.33", as the command line prints it
+  std::uint16_t index = 0;   // the group's index in the database
+  std::string name;          // UTF-8
+  const char* order = "little";  // "little" or "big": how the values were read
+  std::uint32_t found = 0;   // distinct values of the group seen at least once
+  std::uint32_t total = 0;   // the group's values (a value listed twice counts twice)
+  std::string percent;       // "33.33", truncated as the command line prints it
+  bool present = false;      // a table of the group is judged present, not another's
+  double chance = 1.0;       // of its best occurrence
+  std::vector<std::pair<std::string, std::string>> sharedWith;  // (name, order)
+  std::vector<OccurrenceReport> occurrences;  // those with a chance below 1, by offset
 };
 
 struct HitReport {
   std::string group;  // UTF-8 name
+  const char* order = "little";
   std::uint32_t offset = 0;
   std::optional<std::uint64_t> address;  // load address when a section holds the offset
   std::optional<std::string> section;    // that section's name
-  std::uint32_t value = 0;
-  std::string description;  // UTF-8
+  std::uint32_t value = 0;               // as the group defines it
+  std::string description;               // UTF-8
 };
 
 enum class ScanEnd {
@@ -41,7 +62,7 @@ struct ScanReport {
   std::string format;                      // "PE32", "PE32+" or "plain data"
   std::optional<std::uint64_t> imageBase;  // PE images only
   ScanEnd end = ScanEnd::Complete;
-  std::vector<GroupReport> groups;  // every group, sorted as the command line lists them
+  std::vector<GroupReport> groups;  // by name; per group its little-endian entry first
   std::vector<HitReport> hits;      // with hits asked for: every hit of every group found
 };
 
@@ -52,11 +73,11 @@ enum class FileScan {
   TooShort,    // it has 1 to 3 bytes
 };
 
-// Scans `view` (at least 4 bytes) against `store` (sorted, not changed meanwhile).
-// Throws std::bad_alloc when the report itself cannot be built.
-ScanReport ScanView(const ConstantStore& store, std::span<const std::uint8_t> view, bool withHits);
+// Scans `view` (at least 4 bytes) against `ordered` (not changed meanwhile). Throws
+// std::bad_alloc when the report itself cannot be built.
+ScanReport ScanView(const OrderedStore& ordered, std::span<const std::uint8_t> view, bool withHits);
 
 // Maps the file at `path` read-only, scans it as ScanView does and unmaps it.
-FileScan ScanFile(const ConstantStore& store, const char* path, bool withHits, ScanReport& report);
+FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, ScanReport& report);
 
 }  // namespace vantorel::python

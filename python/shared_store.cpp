@@ -1,6 +1,7 @@
 #include "python/shared_store.h"
 
 #include <mutex>
+#include <new>
 
 #include "definitions/definition_input.h"
 #include "definitions/group_entry.h"
@@ -12,6 +13,7 @@ namespace vantorel::python {
 
 LoadResult SharedStore::Load(const std::string& path) {
   std::unique_lock writer(lock_);
+  Changed();
   switch (store_.Load(path.c_str())) {
     case kStatusOk:
       return LoadResult::Loaded;
@@ -55,6 +57,7 @@ AddResult SharedStore::Add(std::string_view utf8Text) {
     return result;
   }
   std::unique_lock writer(lock_);
+  Changed();
   const CommitOutcome outcome = AddDefinition(store_, input.text());
   if (outcome.parseCode != kStatusOk) {
     const SourcePosition at = input.PositionOf(outcome.caretOffset);
@@ -98,14 +101,30 @@ std::uint32_t SharedStore::entryCount() const {
   return store_.entryCount();
 }
 
-ScanReport SharedStore::ScanBytes(std::span<const std::uint8_t> view, bool withHits) const {
-  std::shared_lock reader(lock_);
-  return ScanView(store_, view, withHits);
+const OrderedStore& SharedStore::Ordered(ByteOrders orders) const {
+  std::lock_guard guard(orderedLock_);
+  std::unique_ptr<OrderedStore>& slot = ordered_[static_cast<std::size_t>(orders)];
+  if (!slot) {
+    auto built = std::make_unique<OrderedStore>();
+    if (!built->Build(store_, orders)) throw std::bad_alloc();
+    slot = std::move(built);
+  }
+  return *slot;
 }
 
-FileScan SharedStore::ScanPath(const std::string& path, bool withHits, ScanReport& report) const {
+ScanReport SharedStore::ScanBytes(std::span<const std::uint8_t> view, ByteOrders orders, bool withHits) const {
   std::shared_lock reader(lock_);
-  return ScanFile(store_, path.c_str(), withHits, report);
+  return ScanView(Ordered(orders), view, withHits);
+}
+
+FileScan SharedStore::ScanPath(const std::string& path, ByteOrders orders, bool withHits, ScanReport& report) const {
+  std::shared_lock reader(lock_);
+  return ScanFile(Ordered(orders), path.c_str(), withHits, report);
+}
+
+void SharedStore::Changed() {
+  std::lock_guard guard(orderedLock_);
+  for (std::unique_ptr<OrderedStore>& slot : ordered_) slot.reset();
 }
 
 }  // namespace vantorel::python

@@ -5,7 +5,10 @@
 // method but std::bad_alloc.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "python/scan_report.h"
+#include "scan/findings_orders.h"
 #include "store/constant_store.h"
 
 namespace vantorel::python {
@@ -55,12 +59,23 @@ class SharedStore {
   std::size_t groupCount() const;
   std::uint32_t entryCount() const;
 
-  ScanReport ScanBytes(std::span<const std::uint8_t> view, bool withHits) const;
-  FileScan ScanPath(const std::string& path, bool withHits, ScanReport& report) const;
+  // Scans in the byte orders asked for. std::bad_alloc when the store for those orders
+  // cannot be prepared or the report built.
+  ScanReport ScanBytes(std::span<const std::uint8_t> view, ByteOrders orders, bool withHits) const;
+  FileScan ScanPath(const std::string& path, ByteOrders orders, bool withHits, ScanReport& report) const;
 
  private:
+  // The store read in `orders`, built on first use and kept until the database
+  // changes. Called with lock_ held (shared or alone).
+  const OrderedStore& Ordered(ByteOrders orders) const;
+  // Drops the ordered stores; called with lock_ held alone, before store_ changes.
+  void Changed();
+
   mutable std::shared_mutex lock_;
   ConstantStore store_;
+  // One per ByteOrders value; reset by every change of store_ (which holds lock_ alone).
+  mutable std::mutex orderedLock_;
+  mutable std::array<std::unique_ptr<OrderedStore>, 3> ordered_;
 };
 
 }  // namespace vantorel::python

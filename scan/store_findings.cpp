@@ -1,7 +1,11 @@
 #include "scan/store_findings.h"
 
+#include <algorithm>
+#include <numeric>
 #include <queue>
 #include <unordered_map>
+
+#include "platform/text_order.h"
 
 namespace vantorel {
 namespace {
@@ -82,6 +86,32 @@ std::vector<GroupFinding> FindingsFromScan(const OrderedStore& ordered, const Sc
     builder.Close(std::move(input), std::move(hits));
   }
   return builder.Finish();
+}
+
+std::vector<ReportedGroup> GroupsInReportOrder(const OrderedStore& ordered, const std::vector<GroupFinding>& findings) {
+  const ConstantStore& source = ordered.source();
+  std::vector<std::uint16_t> groups(source.groupCount());
+  std::iota(groups.begin(), groups.end(), std::uint16_t{0});
+  std::stable_sort(groups.begin(), groups.end(), [&](std::uint16_t a, std::uint16_t b) {
+    return CompareTextOrder(source.groupName(a).c_str(), source.groupName(b).c_str()) < 0;
+  });
+  std::vector<const GroupFinding*> byGroup(2 * static_cast<std::size_t>(source.groupCount()), nullptr);
+  for (const GroupFinding& f : findings) {
+    byGroup[2 * static_cast<std::size_t>(f.input.group) + (f.input.order == ByteOrder::Big ? 1 : 0)] = &f;
+  }
+  std::vector<ReportedGroup> listed;
+  listed.reserve(groups.size());
+  for (const std::uint16_t g : groups) {
+    bool written = false;
+    for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+      if (!ordered.reads(order)) continue;
+      const GroupFinding* finding = byGroup[2 * static_cast<std::size_t>(g) + (order == ByteOrder::Big ? 1 : 0)];
+      if (finding == nullptr && written) continue;
+      listed.push_back({g, order, finding});
+      written = true;
+    }
+  }
+  return listed;
 }
 
 }  // namespace vantorel

@@ -16,4 +16,16 @@ namespace vantorel {
 // values are named as the source database defines them.
 std::vector<GroupFinding> FindingsFromScan(const OrderedStore& ordered, const ScanHits& hits, std::uint64_t fileSize);
 
+// A group of a report in one byte order; `finding` is null for a group without hits.
+struct ReportedGroup {
+  std::uint16_t group = 0;  // the source database's group
+  ByteOrder order = ByteOrder::Little;
+  const GroupFinding* finding = nullptr;  // into the findings given
+};
+
+// The groups a report lists: by name as the list sorts them; for each group its finding
+// in every order read, little-endian first, and a group without hits once, in the first
+// order read.
+std::vector<ReportedGroup> GroupsInReportOrder(const OrderedStore& ordered, const std::vector<GroupFinding>& findings);
+
 }  // namespace vantorel

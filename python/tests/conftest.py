@@ -36,9 +36,8 @@ def run_cli(*args, check=True):
 
 
 def cli_records(*args, check=True):
-    """The JSON objects `vantorel scan --json --summary ARGS` prints, one per line: the
-    percentage table's layout (version 1), which the records follow."""
-    _, out, _ = run_cli("scan", "--json", "--summary", *args, check=check)
+    """The JSON objects `vantorel scan --json ARGS` prints, one per line."""
+    _, out, _ = run_cli("scan", "--json", *args, check=check)
     return [json.loads(line) for line in out.splitlines() if line.strip()]
 
 

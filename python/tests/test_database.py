@@ -1,6 +1,7 @@
 """The database: loading, reading groups back, adding and saving, and every refusal."""
 
 import os
+import subprocess
 
 import pytest
 
@@ -116,3 +117,30 @@ def test_failed_save_keeps_the_old_file(tmp_path):
     assert caught.value.code == 2
     with pytest.raises(ValueError):
         vantorel.Database.empty().save()
+@pytest.fixture
+def small_disk(tmp_path):
+    """A real 64 KiB tmpfs (needs root to mount)."""
+    folder = tmp_path / "small"
+    folder.mkdir()
+    if os.geteuid() != 0 or subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(folder)]).returncode:
+        pytest.skip("cannot mount a tmpfs here")
+    try:
+        yield folder
+    finally:
+        subprocess.run(["umount", str(folder)], check=True)
+
+
+def test_save_to_a_full_disk_keeps_the_previous_file(small_disk):
+    db = vantorel.Database.empty()
+    db.add(DEFINITION)
+    target = small_disk / "db.mvt"
+    db.save(target)
+    before = target.read_bytes()
+    values = " ".join(f"0x{0x40000000 + 7 * n:08X}" for n in range(20000))
+    db.add(f'name="Too big for the disk"\n"many" = {{ {values} }}\n')
+    with pytest.raises(vantorel.DatabaseError) as caught:
+        db.save()
+    assert caught.value.code == 2
+    assert target.read_bytes() == before
+    assert sorted(p.name for p in small_disk.iterdir()) == ["db.mvt"]
+    assert vantorel.Database(target).groups == ["Test group"]

@@ -2,6 +2,7 @@
 every input that cannot be scanned."""
 
 import mmap
+import random
 import os
 import threading
 
@@ -136,3 +137,43 @@ def test_hostile_inputs_never_crash(shipped):
                 except vantorel.DefinitionError as error:
                     assert error.code in (0, *range(7, 18))
     assert seen > 20
+
+
+def crc32_table():
+    table = []
+    for n in range(256):
+        c = n
+        for _ in range(8):
+            c = (c >> 1) ^ 0xEDB88320 if c & 1 else c >> 1
+        table.append(c)
+    return table
+
+
+def test_byte_orders_and_where_the_table_lies(shipped, tmp_path):
+    # The CRC-32 table stored big-endian, as firmware for a big-endian processor has it,
+    # between random bytes.
+    rng = random.Random(7)
+    before = bytes(rng.getrandbits(8) for _ in range(4096))
+    table = b"".join(v.to_bytes(4, "big") for v in crc32_table())
+    data = before + table + bytes(rng.getrandbits(8) for _ in range(4096))
+    name = "CRC-32 (reflected 0xEDB88320, 32-bit entries)"
+
+    big = shipped.scan(data, byte_order="big", hits=True).group(name, "big")
+    assert big.present and big.found == big.total
+    best = min(big.occurrences, key=lambda o: o.chance)
+    # Entry 0 of the table is 0, which no group holds: the table's values start 4 bytes in.
+    assert (best.start, best.end, best.stride, best.table) == (4100, 4096 + 1024 - 1, 4, True)
+    little = shipped.scan(data, byte_order="little").group(name)
+    assert little.order == "little" and not little.present
+    both = shipped.scan(data, hits=True)
+    assert [g.order for g in both.present if g.name == name] == ["big"]
+    crc_hits = [h for h in both.hits if h.group == name and h.order == "big"]
+    # Values as the group defines them, each at its place in the table.
+    assert sorted((h.offset, h.value) for h in crc_hits) == [(4096 + 4 * i, v) for i, v in enumerate(crc32_table())][1:]
+
+    # The same file through the command line, in each byte order.
+    path = tmp_path / "big-endian-crc"
+    path.write_bytes(data)
+    for order in ("big", "little", "both"):
+        expected = cli_records("--hits", "--byte-order", order, "--db", vantorel.SHIPPED_DATABASE, str(path))
+        assert [shipped.scan(path, byte_order=order, hits=True).to_record()] == expected, order

@@ -1,14 +1,17 @@
 """Vantorel: which known constants (crypto, hash and checksum tables) occur in a file.
 
-A Database holds named groups of 32-bit constants; Database.scan reads a
-little-endian value at every byte offset of a file or buffer and reports, per
-group, how many of its distinct values were seen and, on request, where::
+A Database holds named groups of 32-bit constants; Database.scan reads a value
+at every byte offset of a file or buffer, in both byte orders, and reports per
+group how many of its distinct values were seen, where they cluster (occurrences,
+each with the chance of so dense a cluster at random), whether a table of the
+group is judged present and, on request, every hit::
 
     import vantorel
     db = vantorel.Database()                 # the shipped database
-    result = db.scan("/usr/lib/x86_64-linux-gnu/libz.so.1", hits=True)
-    for group in result.found:
-        print(group.name, group.percent_text)
+    result = db.scan("/usr/lib/x86_64-linux-gnu/libz.so.1")
+    for group in result.present:
+        best = max(group.occurrences, key=lambda o: o.values)
+        print(group.name, group.order, group.percent_text, hex(best.start), best.chance)
 
 One Database may be used by many threads at once: scans share it and run without
 the interpreter lock; adding a group waits for the scans and the scans for it.
@@ -23,13 +26,14 @@ from typing import Iterable, List, Optional, Union
 
 from . import _vantorel
 from ._errors import DatabaseError, DefinitionError, ScanError, VantorelError
-from ._vantorel import GroupResult, Hit
+from ._vantorel import GroupResult, Hit, Occurrence
 
 __all__ = [
     "Database",
     "ScanResult",
     "GroupResult",
     "Hit",
+    "Occurrence",
     "VantorelError",
     "DatabaseError",
     "DefinitionError",
@@ -50,6 +54,11 @@ def _display(path: PathLike) -> str:
     return os.fsdecode(os.fspath(path))
 
 
+def _chance(value: float) -> float:
+    # The command line writes chances in C's %.3g form; records carry the same number.
+    return float(f"{value:.3g}")
+
+
 class ScanResult:
     """What one scan found.
 
@@ -58,8 +67,12 @@ class ScanResult:
     image_base  the PE image base, or None
     complete    False when the hits outgrew memory and the scan stopped early
                 (the counts then cover only the start of the file)
-    groups      every group of the database (GroupResult), in the command line's order
+    groups      every group (GroupResult) in the command line's order: by name, a group
+                once per byte order it was seen in (little-endian first), and a group
+                seen in neither once
     found       the groups with at least one value seen
+    present     the groups judged present: a table of them lies in the file, and it is
+                not only another present group's
     hits        with hits=True: every Hit of every group found, else None
     path        the file scanned, or None for a buffer
     """
@@ -79,23 +92,60 @@ class ScanResult:
     def found(self) -> List[GroupResult]:
         return [g for g in self.groups if g.found > 0]
 
-    def group(self, name: str) -> GroupResult:
-        """The result of the group called name; KeyError when there is none."""
+    @property
+    def present(self) -> List[GroupResult]:
+        return [g for g in self.groups if g.present]
+
+    def group(self, name: str, order: str = "little") -> GroupResult:
+        """The result of the group called name in a byte order (a group with no hits
+        at all is listed in the first order read); KeyError when there is none."""
+        first = None
         for g in self.groups:
             if g.name == name:
-                return g
+                if g.order == order:
+                    return g
+                first = first or g
+        if first is not None and first.found == 0:
+            return first
         raise KeyError(name)
 
     def to_record(self) -> dict:
-        """The object `vantorel scan --json` prints for this file (with --hits when the
-        scan recorded hits): every group, found or not."""
+        """The object `vantorel scan --json` prints for this file (docs/json.md, version
+        2; with --hits when the scan recorded hits)."""
         record = {
+            "version": 2,
             "file": self.path if self.path is not None else "<buffer>",
             "size": self.size,
             "pe": self.format.startswith("PE"),
             "imageBase": self.image_base,
             "groups": [
-                {"name": g.name, "found": g.found, "total": g.total, "percent": g.percent_text}
+                {
+                    "version": 2,
+                    "name": g.name,
+                    "order": g.order,
+                    "found": g.found,
+                    "total": g.total,
+                    "percent": g.percent,
+                    "percentText": g.percent_text + "%",
+                    "present": g.present,
+                    "chance": _chance(g.chance),
+                    "sharedWith": [{"name": name, "order": order} for name, order in g.shared_with],
+                    "occurrences": [
+                        {
+                            "start": o.start,
+                            "end": o.end,
+                            "address": o.address,
+                            "section": o.section,
+                            "values": o.values,
+                            "hits": o.hits,
+                            "stride": o.stride,
+                            "chance": _chance(o.chance),
+                            "table": o.table,
+                            "blocks": list(o.blocks),
+                        }
+                        for o in g.occurrences
+                    ],
+                }
                 for g in self.groups
             ],
         }
@@ -103,6 +153,7 @@ class ScanResult:
             record["hits"] = [
                 {
                     "group": h.group,
+                    "order": h.order,
                     "offset": h.offset,
                     "address": h.address,
                     "section": h.section,
@@ -114,9 +165,16 @@ class ScanResult:
         return record
 
     def __repr__(self) -> str:
-        shown = ", ".join(f"{g.name} {g.percent_text}%" for g in self.found[:3])
-        more = "" if len(self.found) <= 3 else f", ... {len(self.found) - 3} more"
-        return f"<ScanResult {self.format}, {self.size} bytes: {shown}{more}>"
+        shown = ", ".join(f"{g.name} {g.percent_text}%" for g in self.present[:3])
+        more = "" if len(self.present) <= 3 else f", ... {len(self.present) - 3} more"
+        return f"<ScanResult {self.format}, {self.size} bytes, present: {shown or 'none'}{more}>"
+
+
+_BYTE_ORDERS = {
+    "both": _vantorel.ByteOrders.BOTH,
+    "little": _vantorel.ByteOrders.LITTLE,
+    "big": _vantorel.ByteOrders.BIG,
+}
 
 
 def _check_scannable(path: PathLike) -> None:
@@ -218,20 +276,24 @@ class Database:
         return name
 
     def scan(self, target: Union[PathLike, bytes, bytearray, memoryview, object], *,
-             byte_order: str = "little", hits: bool = False) -> ScanResult:
+             byte_order: str = "both", hits: bool = False) -> ScanResult:
         """Scans a file (a str, bytes path or os.PathLike) or any object with the buffer
         protocol (bytearray, memoryview, mmap, numpy array, ...; bytes objects are data,
         not paths: pass a path as str or pathlib.Path) without copying it.
 
-        byte_order  "little" (the values as an x86 or ARM little-endian program stores them)
+        byte_order  "both" (the default, as the command line), "little" (values as an x86
+                    or little-endian ARM program stores them) or "big" (MIPS, PowerPC,
+                    network order); a value in big-endian is reported as the group
+                    defines it
         hits        also record every hit (offset, address, section, value, description)
         """
-        if byte_order != "little":
-            raise ValueError(f"byte_order must be 'little', not {byte_order!r}")
+        orders = _BYTE_ORDERS.get(byte_order)
+        if orders is None:
+            raise ValueError(f"byte_order must be 'both', 'little' or 'big', not {byte_order!r}")
         if isinstance(target, (str, os.PathLike)):
             name = _display(target)
             _check_scannable(target)
-            result, report = self._store.scan_path(os.fsencode(target), hits)
+            result, report = self._store.scan_path(os.fsencode(target), orders, hits)
             if result == _vantorel.FileScan.TOO_SHORT:
                 raise ScanError(name, "too-short", "the file is shorter than 4 bytes")
             if result != _vantorel.FileScan.SCANNED:
@@ -239,21 +301,22 @@ class Database:
                 _check_scannable(target)
                 raise ScanError(name, "read-error", "the file cannot be opened or mapped")
             return ScanResult(report, name, hits)
-        result, report = self._store.scan_buffer(target, hits)
+        result, report = self._store.scan_buffer(target, orders, hits)
         if result == _vantorel.FileScan.TOO_SHORT:
             raise ScanError(None, "too-short", "the buffer is shorter than 4 bytes")
         if result != _vantorel.FileScan.SCANNED:
             raise ScanError(None, "too-large", "the buffer is 4 GiB or larger: not supported")
         return ScanResult(report, None, hits)
 
-    def scan_many(self, targets: Iterable[PathLike], *, hits: bool = False, threads: int = 0):
+    def scan_many(self, targets: Iterable[PathLike], *, byte_order: str = "both", hits: bool = False,
+                  threads: int = 0):
         """Scans files on a pool of threads sharing this database and yields
         (path, ScanResult or the exception) in the order given."""
         from concurrent.futures import ThreadPoolExecutor
 
         def one(path):
             try:
-                return path, self.scan(path, hits=hits)
+                return path, self.scan(path, byte_order=byte_order, hits=hits)
             except (OSError, VantorelError) as error:
                 return path, error
 

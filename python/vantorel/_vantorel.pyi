@@ -24,6 +24,11 @@ class FileScan(enum.Enum):
     CANNOT_OPEN: int
     TOO_SHORT: int
 
+class ByteOrders(enum.Enum):
+    LITTLE: int
+    BIG: int
+    BOTH: int
+
 class AddResult:
     status: AddStatus
     code: int
@@ -33,19 +38,38 @@ class AddResult:
     name: str
     values_not_added: int
 
+class Occurrence:
+    """A run of a group's values close together in the file."""
+    start: int
+    end: int
+    address: Optional[int]
+    section: Optional[str]
+    values: int
+    hits: int
+    stride: int
+    chance: float
+    table: bool
+    blocks: List[str]
+
 class GroupResult:
-    """One group's counts in a scan."""
+    """One group, in one byte order, in a scan."""
     index: int
     name: str
+    order: str
     found: int
     total: int
     percent_text: str
+    present: bool
+    chance: float
+    shared_with: List[Tuple[str, str]]
+    occurrences: List[Occurrence]
     @property
     def percent(self) -> float: ...
 
 class Hit:
     """One place where a value of a group was seen."""
     group: str
+    order: str
     offset: int
     address: Optional[int]
     section: Optional[str]
@@ -68,5 +92,5 @@ class Store:
     def add(self, text: str) -> AddResult: ...
     def save(self, path: bytes) -> SaveResult: ...
     def group_count(self) -> int: ...
-    def scan_path(self, path: bytes, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...
-    def scan_buffer(self, data: object, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...
+    def scan_path(self, path: bytes, orders: ByteOrders, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...
+    def scan_buffer(self, data: object, orders: ByteOrders, hits: bool) -> Tuple[FileScan, Optional[ScanReport]]: ...

@@ -65,13 +65,14 @@ def _problem(error: BaseException):
     return "read-error", str(error)
 
 
-def scan_batch(paths: Sequence[str], database: Optional[str] = None, hits: bool = False) -> List[dict]:
+def scan_batch(paths: Sequence[str], database: Optional[str] = None, hits: bool = False,
+               byte_order: str = "both") -> List[dict]:
     """Scans each path with the worker's database and returns one record per path."""
     db = _database(database)
     records = []
     for path in paths:
         try:
-            result = db.scan(path, hits=hits)
+            result = db.scan(path, byte_order=byte_order, hits=hits)
         except (OSError, vantorel.VantorelError, MemoryError) as error:
             records.append(error_record(path, error))
             continue
@@ -93,11 +94,13 @@ def _batches(paths: Iterable[str], size: int) -> Iterator[List[str]]:
         yield batch
 
 
-def _records(client, paths: Iterable[str], database: Optional[str], batch: int, hits: bool) -> Iterator[dict]:
+def _records(client, paths: Iterable[str], database: Optional[str], batch: int, hits: bool,
+             byte_order: str = "both") -> Iterator[dict]:
     # Every batch is submitted at once and its result taken in order: the scheduler
     # keeps the workers busy, and a batch whose worker died is run again elsewhere but
     # read here only once, so every file gives exactly one record.
-    futures = [client.submit(scan_batch, chunk, database, hits, pure=False) for chunk in _batches(paths, batch)]
+    futures = [client.submit(scan_batch, chunk, database, hits, byte_order, pure=False)
+               for chunk in _batches(paths, batch)]
     try:
         for future in futures:
             yield from future.result()
@@ -107,17 +110,21 @@ def _records(client, paths: Iterable[str], database: Optional[str], batch: int, 
 
 
 def scan_corpus(paths: Iterable[Union[str, "os.PathLike[str]"]], client=None, *, database: Optional[str] = None,
-                batch: int = 64, hits: bool = False, out: Union[None, str, IO[str]] = None):
+                batch: int = 64, hits: bool = False, byte_order: str = "both",
+                out: Union[None, str, IO[str]] = None):
     """Scans every path on the cluster of `client` (default: the current client, or a
     LocalCluster started for this call) in batches of `batch` files.
 
     database  a database file every worker can read; None: each worker's shipped one
     hits      records list every hit, as `scan --json --hits`
+    byte_order  "both" (as the command line), "little" or "big"
     out       None: return the list of records; a path or a text file: write them
               there as JSON Lines, in the order of `paths`, and return how many
     """
     if batch < 1:
         raise ValueError("batch must be at least 1")
+    if byte_order not in ("both", "little", "big"):
+        raise ValueError(f"byte_order must be 'both', 'little' or 'big', not {byte_order!r}")
     if database is not None:
         database = os.path.abspath(os.fsdecode(database))
     owned = None
@@ -132,7 +139,7 @@ def scan_corpus(paths: Iterable[Union[str, "os.PathLike[str]"]], client=None, *,
             owned = LocalCluster(processes=True, dashboard_address=None)
             client = Client(owned)
     try:
-        records = _records(client, (os.fspath(p) for p in paths), database, batch, hits)
+        records = _records(client, (os.fspath(p) for p in paths), database, batch, hits, byte_order)
         if out is None:
             return list(records)
         return _write_lines(records, out)
@@ -191,6 +198,8 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     parser.add_argument("--db", dest="database", help="database file every worker can read (default: the shipped one)")
     parser.add_argument("--batch", type=int, default=64, help="files per task (default 64)")
     parser.add_argument("--hits", action="store_true", help="list every hit, as scan --json --hits")
+    parser.add_argument("--byte-order", choices=("both", "little", "big"), default="both",
+                        help="byte orders the values are read in (default both, as vantorel scan)")
     options = parser.parse_args(argv)
     if options.batch < 1:
         parser.error("--batch must be at least 1")
@@ -222,7 +231,8 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
         # the importable module's functions, which workers find by reference.
         from vantorel import dask as importable
 
-        records = counted(importable._records(client, paths, database, options.batch, options.hits))
+        records = counted(importable._records(client, paths, database, options.batch, options.hits,
+                                                   options.byte_order))
         count = _write_lines(records, sys.stdout if options.out == "-" else options.out)
     except (OSError, vantorel.VantorelError) as error:
         print(f"vantorel: {error}", file=sys.stderr)
