@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "scan/findings_orders.h"
 #include "scan/result_views.h"
+#include "scan/store_findings.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
 #include "tests/data_proofs/catalog_access.h"
@@ -68,6 +70,44 @@ TEST(GroupFixtures, EachGroupAloneIsWholeWithOnlyItsListedLookAlikes) {
     }
     EXPECT_EQ(whole, expected);
   }
+}
+
+// The same fixtures judged by the chance model, read little-endian as they are written:
+// no group but the fixture's own is judged present (look-alikes are marked as sharing
+// its values instead), so nothing else rises above the chance line.
+TEST(GroupFixtures, NoOtherGroupIsJudgedPresentInAGroupsFixture) {
+  const std::string database = testing::BinaryPath("bin/vantorel.mvt");
+  ConstantStore reference;
+  ASSERT_EQ(reference.Load(database.c_str()), kStatusOk) << database;
+  OrderedStore ordered;
+  ASSERT_TRUE(ordered.Build(reference, ByteOrders::Little));
+  int ownPresent = 0;
+  for (const auto& group : Catalog()) {
+    SCOPED_TRACE(group.fileStem);
+    const int index = reference.FindGroup(group.name);
+    ASSERT_GE(index, 0);
+    const Bytes fixture = FixtureOf(reference, index);
+    ScanHits hits;
+    ScanNotices notices;
+    ASSERT_EQ(ScanWorker(fixture, ordered.store(), hits, notices), ScanOutcome::Complete);
+    bool own = false;
+    for (const auto& finding : FindingsFromScan(ordered, hits, fixture.size())) {
+      const int source = ordered.Origin(finding.input.group).source;
+      if (!finding.present()) continue;
+      if (source == index) {
+        own = true;
+        ++ownPresent;
+      } else {
+        ADD_FAILURE() << reference.groupName(source) << " is judged present in the fixture of "
+                      << group.name;
+      }
+    }
+    // A group of a few dozen values or fewer (TEA's three, a curve's limbs, DES's PC
+    // tables) is too short for the model to tell from chance on its own; a table of 64
+    // values or more must be judged present in its own fixture.
+    EXPECT_TRUE(own || fixture.size() / 4 < 64) << group.name << " is not judged present";
+  }
+  EXPECT_GT(ownPresent, 0);
 }
 
 }  // namespace
