@@ -136,6 +136,13 @@ DetailRow DetailView::Row(std::size_t i) const {
   return row;
 }
 
+std::pair<std::size_t, std::size_t> DetailView::RowsOfOffsets(std::uint64_t first, std::uint64_t last) const {
+  const auto below = [](const Hit& hit, std::uint64_t offset) { return hit.offset < offset; };
+  const auto begin = std::lower_bound(hits_.begin(), hits_.end(), first, below);
+  const auto end = std::lower_bound(begin, hits_.end(), last, below);
+  return {static_cast<std::size_t>(begin - hits_.begin()), static_cast<std::size_t>(end - hits_.begin())};
+}
+
 std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hits, std::uint16_t group,
                                   const SectionMap& map) {
   DetailView view;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scan/scan_hits.h"
@@ -79,6 +80,9 @@ class DetailView {
   DetailRow Row(std::size_t i) const;
   // The first-column text of row i: its offset, "%08lX".
   std::string OffsetText(std::size_t i) const { return FormatHex8(hits_[i].offset); }
+  // The rows whose offsets lie in [first, last), as [begin, end) row indexes; rows are
+  // in offset order, so they are one run.
+  std::pair<std::size_t, std::size_t> RowsOfOffsets(std::uint64_t first, std::uint64_t last) const;
 
  private:
   struct Value {

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -124,8 +125,55 @@ TEST_F(BigResults, TwoHundredThousandAndTenMillionHitsShowWithoutEndingTheProgra
     dialog().resultList.GetCellText(text, sizeof text, host().RowCount() / 2);
     EXPECT_EQ(std::string(text), host().Row(host().RowCount() / 2)[0]);
 
+    // Typing in the list finds offsets by their first digits, whatever the size.
+    struct Find {
+      const char* text;
+      UINT flags;
+      int start;
+      int row;
+    };
+    const int last = host().RowCount() - 1;
+    const Find finds[] = {
+        {"0000001", LVFI_PARTIAL | LVFI_STRING, -1, 4},  // offsets 0x10 to 0x1F: rows 4 to 7
+        {c.lastOffset, LVFI_STRING, -1, last},
+        {"00000002", LVFI_STRING, -1, -1},  // no hit there
+        {"1", LVFI_PARTIAL | LVFI_STRING, -1, -1},
+        {"g", LVFI_PARTIAL | LVFI_STRING, -1, -1},
+        {"0000000", LVFI_PARTIAL | LVFI_STRING | LVFI_WRAP, 99, 0},
+        {"0000000", LVFI_PARTIAL | LVFI_STRING, 99, -1},
+    };
+    const auto findStart = std::chrono::steady_clock::now();
+    for (const Find& f : finds) {
+      SCOPED_TRACE(f.text);
+      LVFINDINFOA info{};
+      info.flags = f.flags;
+      info.psz = f.text;
+      EXPECT_EQ(SendMessageA(host().Control(IDC_RESULT_LIST), LVM_FINDITEMA, static_cast<WPARAM>(f.start),
+                             reinterpret_cast<LPARAM>(&info)),
+                f.row);
+    }
+    std::string lower = c.lastOffset;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    LVFINDINFOA info{};
+    info.flags = LVFI_STRING;
+    info.psz = lower.c_str();
+    EXPECT_EQ(SendMessageA(host().Control(IDC_RESULT_LIST), LVM_FINDITEMA, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(&info)),
+              last);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - findStart)
+                  .count(),
+              kGenerousMs);
+
     EXPECT_LT(TimedDoubleClick(5), kGenerousMs);
     EXPECT_EQ(host().Rows(), summary);
+    info.flags = LVFI_PARTIAL | LVFI_STRING;
+    for (const auto& [text, row] : {std::pair{"o", 1}, std::pair{"B", 0}, std::pair{"x", -1}}) {
+      info.psz = text;
+      EXPECT_EQ(SendMessageA(host().Control(IDC_RESULT_LIST), LVM_FINDITEMA, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(&info)),
+                row)
+          << text;
+    }
   }
 }
 

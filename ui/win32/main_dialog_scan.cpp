@@ -90,6 +90,9 @@ void MainDialog::OnNotify(WPARAM wParam, LPARAM lParam) {
     case LVN_ODFINDITEMA:
       SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, resultList.FindRow(*reinterpret_cast<const NMLVFINDITEMA*>(lParam)));
       break;
+    case LVN_ODFINDITEMW:  // some list views ask in UTF-16 whatever their parent's format
+      SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, resultList.FindRow(*reinterpret_cast<const NMLVFINDITEMW*>(lParam)));
+      break;
     case static_cast<UINT>(NM_DBLCLK):
       OnListDoubleClick(wParam, lParam);
       break;

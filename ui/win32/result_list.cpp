@@ -119,6 +119,7 @@ int ResultList::FindRow(const NMLVFINDITEMA& find) const {
   const bool prefix = (find.lvfi.flags & LVFI_PARTIAL) != 0;
   const std::size_t length = std::strlen(find.lvfi.psz);
   const int start = find.iStart >= 0 && find.iStart < count ? find.iStart : 0;
+  if (detailShown_) return FindOffsetRow(find.lvfi.psz, length, prefix, start, (find.lvfi.flags & LVFI_WRAP) != 0);
   for (int k = 0; k < count; ++k) {
     const int row = (start + k) % count;
     const std::string text = CellText(row, 0);
@@ -129,6 +130,49 @@ int ResultList::FindRow(const NMLVFINDITEMA& find) const {
       return row;
     if ((find.lvfi.flags & LVFI_WRAP) == 0 && start + k + 1 >= count) break;
   }
+  return -1;
+}
+
+int ResultList::FindRow(const NMLVFINDITEMW& find) const {
+  NMLVFINDITEMA narrow{};
+  narrow.hdr = find.hdr;
+  narrow.iStart = find.iStart;
+  narrow.lvfi.flags = find.lvfi.flags;
+  narrow.lvfi.lParam = find.lvfi.lParam;
+  narrow.lvfi.pt = find.lvfi.pt;
+  narrow.lvfi.vkDirection = find.lvfi.vkDirection;
+  std::string text;
+  if (find.lvfi.psz != nullptr) {
+    const int size = WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return -1;
+    text.resize(static_cast<std::size_t>(size));
+    WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, text.data(), size, nullptr, nullptr);
+    narrow.lvfi.psz = text.c_str();
+  }
+  return FindRow(narrow);
+}
+
+// The detail view's first column is "%08lX" of offsets in ascending order, so the rows
+// a typed text begins are one run of offsets, found by halving instead of a text made
+// for each of millions of rows.
+int ResultList::FindOffsetRow(const char* text, std::size_t length, bool prefix, int start, bool wrap) const {
+  if (length > 8 || (!prefix && length != 8)) return -1;
+  std::uint64_t digits = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (digit < 0) return -1;
+    digits = digits * 16 + static_cast<std::uint64_t>(digit);
+  }
+  const unsigned shift = static_cast<unsigned>(4 * (8 - length));
+  const auto [begin, end] = detail_.RowsOfOffsets(digits << shift, (digits + 1) << shift);
+  const auto at = static_cast<std::size_t>(start);
+  if (begin == end) return -1;
+  if (at >= begin && at < end) return start;
+  if (at < begin || wrap) return static_cast<int>(begin);
   return -1;
 }
 

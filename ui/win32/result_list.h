@@ -45,9 +45,14 @@ class ResultList {
   // round, whose first column begins with the typed text, letter case aside; -1 when
   // there is none.
   int FindRow(const NMLVFINDITEMA& find) const;
+  // The same for a text in UTF-16, taken in the program's code page.
+  int FindRow(const NMLVFINDITEMW& find) const;
 
  private:
   void SetRowCount(std::size_t count);
+  // FindRow in the detail view: `text` (length bytes) as a whole offset or its first
+  // hexadecimal digits, letter case aside.
+  int FindOffsetRow(const char* text, std::size_t length, bool prefix, int start, bool wrap) const;
 
   std::vector<SummaryRow> summary_;
   DetailView detail_;
