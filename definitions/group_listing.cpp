@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/hex_text.h"
+
 namespace vantorel {
 namespace {
 
@@ -12,11 +14,9 @@ constexpr std::size_t kValueWidth = 11;  // "0x", eight digits, a blank
 constexpr int kValuesPerLine = 4;
 
 void AppendValue(std::string& text, std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  char buffer[kValueWidth] = {'0', 'x'};
-  for (int i = 0; i < 8; ++i) buffer[2 + i] = kDigits[(value >> (28 - 4 * i)) & 0xF];
-  buffer[10] = ' ';
-  text.append(buffer, kValueWidth);
+  text += "0x";
+  AppendHex(text, value, 8);
+  text += ' ';
 }
 
 }  // namespace

@@ -144,8 +144,6 @@ int ComparePunctuation(const char* a, const char* b) {
 
 }  // namespace
 
-bool TextEqual(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
-
 int CompareTextOrderPortable(const char* a, const char* b) {
   if (int r = CompareBaseLevel(a, b, [](const Weight& w) { return int{w.base}; })) return r;
   if (int r = CompareBaseLevel(a, b, [](const Weight& w) { return int{w.accent}; })) return r;

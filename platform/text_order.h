@@ -1,13 +1,9 @@
-// Text comparisons the store and the result lists rely on.
-// TextEqual is the store's case-sensitive equality of whole texts; CompareTextOrder is
-// the locale-aware order of the result lists (lstrcmpA on Windows, our own table
-// elsewhere). Both take NUL-terminated code page 1251 text; safe from any thread.
+// The order of the result lists: CompareTextOrder is lstrcmpA's locale-aware order on
+// Windows and our own table of it elsewhere. Takes NUL-terminated code page 1251 text;
+// safe from any thread.
 #pragma once
 
 namespace vantorel {
-
-// True when both texts hold exactly the same bytes.
-bool TextEqual(const char* a, const char* b);
 
 // Negative, zero or positive as a sorts before, with or after b: lstrcmpA's order in
 // code page 1251. Letters and digits decide first, case ignored (so "md5" sorts before

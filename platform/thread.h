@@ -25,9 +25,6 @@ class Thread {
   void* handle_ = nullptr;
 };
 
-// Starts routine(argument) on a thread that nobody joins. False when it cannot start.
-bool StartDetachedThread(ThreadRoutine routine, void* argument);
-
 // Number of processors the scan may use; at least 1.
 unsigned ProcessorCount();
 

@@ -6,15 +6,11 @@
 
 #include <cstdint>
 
+#include "platform/little_endian.h"
 #include "scan/candidate_finder.h"
 #include "store/constant_store.h"
 
 namespace vantorel {
-
-inline std::uint32_t LoadLittleEndian32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Scans offsets [begin, end) of `data` (end at most the view's size - 3), calling
 // record(entry, offset) -> bool for every hit in order. Returns `end` when done, or the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/hex_text.h"
 #include "platform/text_order.h"
 
 namespace vantorel {
@@ -155,8 +156,8 @@ std::vector<DetailRow> DetailRows(const ConstantStore& store, const ScanHits& hi
 }
 
 std::string FormatHex8(std::uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(value));
+  std::string text;
+  AppendHex(text, value, 8);
   return text;
 }
 

@@ -2,37 +2,10 @@
 
 #include <utility>
 
+#include "platform/hex_text.h"
+#include "store/byte_reader.h"
+
 namespace vantorel {
-namespace {
-
-// Little-endian reads from an untrusted view. Positions are 64-bit so that e_lfanew plus
-// a field offset cannot wrap; any read that would leave the view sets the sticky flag
-// and yields 0, and the caller checks the flag once.
-class ViewReader {
- public:
-  explicit ViewReader(std::span<const std::uint8_t> view) : view_(view) {}
-
-  std::uint64_t Read(std::uint64_t at, unsigned width) {
-    if (!Fits(at, width)) {
-      failed_ = true;
-      return 0;
-    }
-    std::uint64_t value = 0;
-    for (unsigned i = width; i-- > 0;) value = value << 8 | view_[static_cast<std::size_t>(at) + i];
-    return value;
-  }
-  bool Fits(std::uint64_t at, std::uint64_t size) const {
-    return size <= view_.size() && at <= view_.size() - size;
-  }
-  bool failed() const { return failed_; }
-
- private:
-  std::span<const std::uint8_t> view_;
-  bool failed_ = false;
-};
-
-}  // namespace
-
 void SectionMap::Clear() {
   isPeImage = 0;
   is64 = false;
@@ -44,19 +17,19 @@ void SectionMap::Clear() {
 void SectionMap::BuildSectionMap(std::span<const std::uint8_t> view) {
   using namespace pe_layout;
   Clear();
-  ViewReader in(view);
-  if (in.Read(0, 2) != kDosMagic) return;
-  const std::uint64_t h = in.Read(kLfanewAt, 4);
-  if (in.failed() || in.Read(h, 2) != kPeSignature) return;
+  ByteReader in(view);
+  if (in.ReadAt(0, 2) != kDosMagic) return;
+  const std::uint64_t h = in.ReadAt(kLfanewAt, 4);
+  if (!in.ok() || in.ReadAt(h, 2) != kPeSignature) return;
 
-  const auto count = static_cast<std::uint16_t>(in.Read(h + kSectionCountAt, 2));
-  const std::uint64_t optionalSize = in.Read(h + kOptionalSizeAt, 2);
-  const std::uint64_t magic = in.Read(h + kOptionalHeaderAt, 2);
+  const auto count = static_cast<std::uint16_t>(in.ReadAt(h + kSectionCountAt, 2));
+  const std::uint64_t optionalSize = in.ReadAt(h + kOptionalSizeAt, 2);
+  const std::uint64_t magic = in.ReadAt(h + kOptionalHeaderAt, 2);
   // Any magic but PE32+'s is read with the PE32 layout, as images always were here.
   const bool wide = magic == kMagicPe32Plus;
-  const std::uint64_t base = wide ? in.Read(h + kImageBase64At, 8) : in.Read(h + kImageBase32At, 4);
+  const std::uint64_t base = wide ? in.ReadAt(h + kImageBase64At, 8) : in.ReadAt(h + kImageBase32At, 4);
   // Without its file header and image base the file cannot be translated: plain data.
-  if (in.failed()) return;
+  if (!in.ok()) return;
 
   // The loader finds the table after the optional header, whatever its size; for the
   // usual PE32 header (224 bytes) that is h + 248.
@@ -116,14 +89,9 @@ std::string SectionMap::SectionName(int i) const {
 }
 
 std::string FormatAddress(std::uint64_t address) {
-  // Written by hand: the 64-bit printf length modifiers differ between C runtimes.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (int shift = 60; shift >= 0; shift -= 4) {
-    const unsigned digit = static_cast<unsigned>(address >> shift) & 0xF;
-    if (digit != 0 || !text.empty() || shift < 32) text.push_back(kDigits[digit]);
-  }
-  return "." + text;
+  std::string text = ".";
+  AppendHex(text, address, 8);
+  return text;
 }
 
 }  // namespace vantorel

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace vantorel {
 
 // Where the map looks in a PE file; shared with the tests' image builder.
@@ -42,11 +44,7 @@ struct SectionRecord {
   std::uint32_t pointerToRawData() const { return Field(20); }
 
  private:
-  std::uint32_t Field(std::size_t at) const {
-    return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-  }
+  std::uint32_t Field(std::size_t at) const { return LoadLittleEndian32(bytes.data() + at); }
 };
 
 class SectionMap {

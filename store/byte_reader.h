@@ -1,12 +1,16 @@
-// A bounds-checked little-endian reader over untrusted bytes. Every read past the end
-// fails and sets a sticky flag, so a parser reads on and checks ok() once at the end.
-// Reads nothing outside the span it was given.
+// A bounds-checked little-endian reader over untrusted bytes, read in order from a
+// position (the database file) or at given offsets (a PE image's headers). Every read
+// past the end fails, yields 0 and sets a sticky flag, so a parser reads on and checks
+// ok() where it matters. Reads nothing outside the span it was given; offsets are
+// 64-bit so that a field offset added to one taken from the file cannot wrap.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <span>
 #include <string_view>
+
+#include "platform/little_endian.h"
 
 namespace vantorel {
 
@@ -35,12 +39,21 @@ class ByteReader {
   }
   std::size_t remaining() const { return bytes_.size() - position_; }
 
+  // Whether [at, at + size) lies inside the bytes.
+  bool Fits(std::uint64_t at, std::uint64_t size) const {
+    return size <= bytes_.size() && at <= bytes_.size() - size;
+  }
+  // The number of `width` bytes (1 to 8) at `at`; the position does not move.
+  std::uint64_t ReadAt(std::uint64_t at, unsigned width) {
+    if (!Fits(at, width)) return Fail(), 0;
+    return LoadLittleEndian(bytes_.data() + at, width);
+  }
+
  private:
   void Fail() { ok_ = false; }
-  std::uint64_t Take(std::size_t size) {
+  std::uint64_t Take(unsigned size) {
     if (!ok_ || size > bytes_.size() - position_) return Fail(), 0;
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < size; ++i) v |= std::uint64_t{bytes_[position_ + i]} << (8 * i);
+    const std::uint64_t v = LoadLittleEndian(bytes_.data() + position_, size);
     position_ += size;
     return v;
   }

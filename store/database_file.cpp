@@ -13,6 +13,7 @@
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/file_system.h"
+#include "platform/little_endian.h"
 #include "store/byte_reader.h"
 #include "store/constant_store.h"
 #include "store/database_format.h"
@@ -70,8 +71,8 @@ Parse ReadEntries(ByteReader& in, std::uint32_t count, std::size_t groups, std::
 }
 
 // Writes the little-endian number v of `size` bytes at out[at].
-void Put(std::uint8_t* out, std::size_t at, std::uint32_t v, int size) {
-  for (int i = 0; i < size; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+void Put(std::uint8_t* out, std::size_t at, std::uint32_t v, unsigned size) {
+  StoreLittleEndian(out + at, v, size);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "scan/section_map.h"
+#include "tests/test_support.h"
 
 namespace vantorel::testing {
 
@@ -35,15 +36,6 @@ struct PeImage {
   // raw data.
   std::uint32_t fileSize = 0;
 };
-
-inline void PutLittleEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint64_t value,
-                            unsigned width) {
-  if (bytes.size() < at + width) bytes.resize(at + width);
-  for (unsigned i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-inline void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) { PutLittleEndian(b, at, v, 2); }
-inline void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) { PutLittleEndian(b, at, v, 4); }
-inline void Put64(std::vector<std::uint8_t>& b, std::size_t at, std::uint64_t v) { PutLittleEndian(b, at, v, 8); }
 
 // File offset of section header i in an image built from `image`.
 inline std::size_t SectionHeaderOffset(const PeImage& image, std::size_t i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace vantorel {
 namespace {
 
@@ -119,9 +121,7 @@ TEST(ScanEngine, MatchesAPlainSearchOnRandomData) {
     for (std::uint32_t v : values) {
       std::vector<std::uint32_t> expected;
       for (std::size_t off = file.size() - 4 + 1; off-- > 0;) {
-        const std::uint32_t w = file[off] | file[off + 1] << 8 | file[off + 2] << 16 |
-                                static_cast<std::uint32_t>(file[off + 3]) << 24;
-        if (w == v) expected.push_back(static_cast<std::uint32_t>(off));
+        if (LoadLittleEndian32(file.data() + off) == v) expected.push_back(static_cast<std::uint32_t>(off));
       }
       EXPECT_EQ(HitsOf(store, hits, v), expected) << v;
     }

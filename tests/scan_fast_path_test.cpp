@@ -13,6 +13,7 @@
 #include "scan/candidate_finder.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
+#include "tests/test_support.h"
 
 namespace vantorel {
 namespace {
@@ -20,14 +21,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using HitMap = std::map<std::uint32_t, std::vector<std::uint32_t>>;  // value -> offsets as listed
 
-std::uint32_t ValueAt(const Bytes& file, std::size_t offset) {
-  return file[offset] | file[offset + 1] << 8 | file[offset + 2] << 16 |
-         static_cast<std::uint32_t>(file[offset + 3]) << 24;
-}
-
-void PutValue(Bytes& file, std::size_t offset, std::uint32_t value) {
-  for (int k = 0; k < 4; ++k) file[offset + k] = static_cast<std::uint8_t>(value >> (8 * k));
-}
+using testing::Get32;
+using testing::Put32;
 
 // Values go in unsorted and some twice, as a commit adds them.
 void FillStore(ConstantStore& store, const std::vector<std::uint32_t>& values) {
@@ -42,7 +37,7 @@ HitMap PlainScan(const Bytes& file, std::vector<std::uint32_t> values) {
   std::sort(values.begin(), values.end());
   HitMap hits;
   for (std::size_t offset = file.size() - 3; offset-- > 0;) {
-    const std::uint32_t v = ValueAt(file, offset);
+    const std::uint32_t v = Get32(file, offset);
     if (std::binary_search(values.begin(), values.end(), v)) hits[v].push_back(static_cast<std::uint32_t>(offset));
   }
   return hits;
@@ -89,16 +84,16 @@ Fixture RandomFixture(std::mt19937& rng, std::size_t size, std::size_t valueCoun
   for (auto& b : f.file) b = static_cast<std::uint8_t>(rng() % alphabet * 0x3Bu);
   for (std::size_t i = 0; i < valueCount; ++i) {
     switch (rng() % 3) {
-      case 0: f.values.push_back(ValueAt(f.file, rng() % (size - 3))); break;  // occurs in the file
+      case 0: f.values.push_back(Get32(f.file, rng() % (size - 3))); break;  // occurs in the file
       case 1: f.values.push_back(static_cast<std::uint32_t>(rng())); break;    // most likely absent
-      default: f.values.push_back(ValueAt(f.file, rng() % (size - 3)) ^ 0x01000000u); break;  // a near miss
+      default: f.values.push_back(Get32(f.file, rng() % (size - 3)) ^ 0x01000000u); break;  // a near miss
     }
   }
   for (std::uint32_t v : {0u, 0xFFFFFFFFu, 0x80000000u}) f.values.push_back(v);
-  PutValue(f.file, 0, f.values[rng() % f.values.size()]);
-  PutValue(f.file, size - 4, f.values[rng() % f.values.size()]);
+  Put32(f.file, 0, f.values[rng() % f.values.size()]);
+  Put32(f.file, size - 4, f.values[rng() % f.values.size()]);
   for (std::size_t at = boundary; boundary != 0 && at + 2 < size; at += boundary) {
-    PutValue(f.file, std::min(at - 2, size - 4), f.values[rng() % f.values.size()]);  // straddles the cut
+    Put32(f.file, std::min(at - 2, size - 4), f.values[rng() % f.values.size()]);  // straddles the cut
   }
   return f;
 }
@@ -117,7 +112,7 @@ TEST(ScanFastPath, KernelsFindExactlyTheOffsetsTheFilterLetsThrough) {
     const std::uint32_t begin = rng() % (end + 1);  // odd and even starts alike
     std::vector<std::uint32_t> expected;
     for (std::uint32_t o = begin; o < end; ++o) {
-      const std::uint32_t v = ValueAt(f.file, o);
+      const std::uint32_t v = Get32(f.file, o);
       if (filter.MayContainAt(v, o)) expected.push_back(o);
       // No stored value is ever turned away, through either of its two words.
       if (std::find(f.values.begin(), f.values.end(), v) != f.values.end()) {

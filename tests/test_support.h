@@ -1,5 +1,6 @@
 // Helpers shared by the unit tests: a scratch directory removed at the end of the test,
-// whole-file reads and writes, and paths into the source tree.
+// whole-file reads and writes, paths into the source tree, and little-endian numbers
+// in a test's bytes.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace vantorel::testing {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Writes the low `width` bytes of value at `at`, growing the bytes when they are shorter.
+inline void PutLittleEndian(Bytes& bytes, std::size_t at, std::uint64_t value, unsigned width) {
+  if (bytes.size() < at + width) bytes.resize(at + width);
+  StoreLittleEndian(bytes.data() + at, value, width);
+}
+inline void Put16(Bytes& b, std::size_t at, std::uint16_t v) { PutLittleEndian(b, at, v, 2); }
+inline void Put32(Bytes& b, std::size_t at, std::uint32_t v) { PutLittleEndian(b, at, v, 4); }
+inline void Put64(Bytes& b, std::size_t at, std::uint64_t v) { PutLittleEndian(b, at, v, 8); }
+// The 32-bit number at `at`, which must leave 4 bytes.
+inline std::uint32_t Get32(const Bytes& b, std::size_t at) { return LoadLittleEndian32(b.data() + at); }
 
 class TempDir {
  public:

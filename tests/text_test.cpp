@@ -82,8 +82,6 @@ TEST(TextOrder, LettersFirstThenAccentsThenCaseThenHyphens) {
   EXPECT_EQ(CompareTextOrderPortable("same", "same"), 0);
   EXPECT_EQ(CompareTextOrderPortable("a\xAD" "b", "ab"), 0);  // a soft hyphen weighs nothing
   EXPECT_LT(CompareTextOrder("md5", "SHA1"), 0);  // also true of the platform's order
-  EXPECT_TRUE(TextEqual("abc", "abc"));
-  EXPECT_FALSE(TextEqual("abc", "ABC"));
 }
 
 }  // namespace

@@ -5,24 +5,18 @@
 
 #include "platform/fault_injection.h"
 #include "platform/thread.h"
+#include "platform/thread_start.h"
 
 namespace vantorel {
 namespace {
 
-struct Start {
-  ThreadRoutine routine;
-  void* argument;
-};
-
 void* Trampoline(void* raw) {
-  Start start = *static_cast<Start*>(raw);
-  delete static_cast<Start*>(raw);
-  start.routine(start.argument);
+  RunThreadStart(raw);
   return nullptr;
 }
 
 bool Create(pthread_t& id, ThreadRoutine routine, void* argument) {
-  auto* start = new (std::nothrow) Start{routine, argument};
+  ThreadStart* start = NewThreadStart(routine, argument);
   if (start == nullptr) return false;
   if (pthread_create(&id, nullptr, Trampoline, start) != 0) {
     delete start;
@@ -53,14 +47,6 @@ void Thread::Join() {
   pthread_join(*id, nullptr);
   delete id;
   handle_ = nullptr;
-}
-
-bool StartDetachedThread(ThreadRoutine routine, void* argument) {
-  if (CheckFault(FaultPoint::ThreadStart)) return false;
-  pthread_t id;
-  if (!Create(id, routine, argument)) return false;
-  pthread_detach(id);
-  return true;
 }
 
 unsigned ProcessorCount() {

@@ -4,24 +4,18 @@
 
 #include "platform/fault_injection.h"
 #include "platform/thread.h"
+#include "platform/thread_start.h"
 
 namespace vantorel {
 namespace {
 
-struct Start {
-  ThreadRoutine routine;
-  void* argument;
-};
-
 DWORD WINAPI Trampoline(LPVOID raw) {
-  Start start = *static_cast<Start*>(raw);
-  delete static_cast<Start*>(raw);
-  start.routine(start.argument);
+  RunThreadStart(raw);
   return 0;
 }
 
 HANDLE Create(ThreadRoutine routine, void* argument) {
-  auto* start = new (std::nothrow) Start{routine, argument};
+  ThreadStart* start = NewThreadStart(routine, argument);
   if (start == nullptr) return nullptr;
   HANDLE thread = CreateThread(nullptr, 0, Trampoline, start, 0, nullptr);
   if (thread == nullptr) delete start;
@@ -43,14 +37,6 @@ void Thread::Join() {
   WaitForSingleObject(static_cast<HANDLE>(handle_), INFINITE);
   CloseHandle(static_cast<HANDLE>(handle_));
   handle_ = nullptr;
-}
-
-bool StartDetachedThread(ThreadRoutine routine, void* argument) {
-  if (CheckFault(FaultPoint::ThreadStart)) return false;
-  HANDLE thread = Create(routine, argument);
-  if (thread == nullptr) return false;
-  CloseHandle(thread);
-  return true;
 }
 
 unsigned ProcessorCount() {

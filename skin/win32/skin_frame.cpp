@@ -79,7 +79,6 @@ void SkinFrame::PaintFrame(HWND dialog, HDC dc) noexcept {
 
   paintedCloseSprite = plan.copies[FramePaintPlan::kClose].sourceX;
   paintedMinimizeSprite = plan.copies[FramePaintPlan::kMinimize].sourceX;
-  ++paintCount;
 }
 
 void SkinFrame::OnMouseMove(HWND dialog) noexcept {

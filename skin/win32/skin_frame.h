@@ -41,10 +41,9 @@ class SkinFrame {
   FrameFlags flags;
 
   // What the last paint drew, for checking the buttons' states from outside: the strip
-  // x of each button's sprite (-1 before the first paint) and the number of paints.
+  // x of each button's sprite (-1 before the first paint).
   std::int32_t paintedCloseSprite = -1;
   std::int32_t paintedMinimizeSprite = -1;
-  std::uint32_t paintCount = 0;
 
  private:
   void Carry(HWND dialog, const FrameActions& actions) noexcept;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "scan/section_map.h"
 #include "tests/fuzz/address_map_checks.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -16,12 +17,6 @@ namespace {
 
 using vantorel::SectionMap;
 using vantorel::SectionRecord;
-
-std::uint64_t ReadLittleEndian(const std::uint8_t* p, unsigned width) {
-  std::uint64_t value = 0;
-  for (unsigned i = width; i-- > 0;) value = value << 8 | p[i];
-  return value;
-}
 
 bool Fits(std::uint64_t at, std::uint64_t width, std::size_t size) {
   return width <= size && at <= size - width;
@@ -66,19 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(map.sections.empty() && map.imageBase == 0 && !map.is64);
   } else {
     // "MZ", e_lfanew and "PE" must have been read from inside the file.
-    FUZZ_CHECK(size >= 64 && ReadLittleEndian(data, 2) == kDosMagic);
-    const std::uint64_t h = ReadLittleEndian(data + kLfanewAt, 4);
-    FUZZ_CHECK(Fits(h, 2, size) && ReadLittleEndian(data + h, 2) == kPeSignature);
+    FUZZ_CHECK(size >= 64 && vantorel::LoadLittleEndian(data, 2) == kDosMagic);
+    const std::uint64_t h = vantorel::LoadLittleEndian(data + kLfanewAt, 4);
+    FUZZ_CHECK(Fits(h, 2, size) && vantorel::LoadLittleEndian(data + h, 2) == kPeSignature);
     FUZZ_CHECK(Fits(h + kOptionalHeaderAt, 2, size));
-    const bool wide = ReadLittleEndian(data + h + kOptionalHeaderAt, 2) == kMagicPe32Plus;
+    const bool wide = vantorel::LoadLittleEndian(data + h + kOptionalHeaderAt, 2) == kMagicPe32Plus;
     FUZZ_CHECK(map.is64 == wide);
     const std::uint64_t baseAt = h + (wide ? kImageBase64At : kImageBase32At);
     FUZZ_CHECK(Fits(baseAt, wide ? 8 : 4, size));
-    FUZZ_CHECK(map.imageBase == ReadLittleEndian(data + baseAt, wide ? 8 : 4));
+    FUZZ_CHECK(map.imageBase == vantorel::LoadLittleEndian(data + baseAt, wide ? 8 : 4));
     // The records are the table's entries, each whole inside the file, in order.
-    const std::uint64_t declared = ReadLittleEndian(data + h + kSectionCountAt, 2);
+    const std::uint64_t declared = vantorel::LoadLittleEndian(data + h + kSectionCountAt, 2);
     FUZZ_CHECK(static_cast<std::uint64_t>(map.sectionCount) <= declared);
-    const std::uint64_t table = h + kOptionalHeaderAt + ReadLittleEndian(data + h + kOptionalSizeAt, 2);
+    const std::uint64_t table = h + kOptionalHeaderAt + vantorel::LoadLittleEndian(data + h + kOptionalSizeAt, 2);
     for (int i = 0; i < map.sectionCount; ++i) {
       const std::uint64_t at = table + kSectionHeaderSize * static_cast<std::uint64_t>(i);
       FUZZ_CHECK(Fits(at, SectionRecord::kSize, size));

@@ -13,16 +13,12 @@
 #include <map>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-std::uint32_t LoadLittleEndian(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 class RecordedNotices : public vantorel::ScanNotices {
  public:
@@ -66,7 +62,7 @@ void ScanAndCompare(std::span<const std::uint8_t> view, const vantorel::Constant
   std::map<std::uint32_t, std::vector<std::uint32_t>> expected;  // value -> offsets, highest first
   std::uint64_t total = 0;
   for (std::size_t offset = 0; offset + 4 <= view.size(); ++offset) {
-    const std::uint32_t value = LoadLittleEndian(view.data() + offset);
+    const std::uint32_t value = vantorel::LoadLittleEndian32(view.data() + offset);
     if (std::binary_search(sortedValues.begin(), sortedValues.end(), value)) {
       expected[value].push_back(static_cast<std::uint32_t>(offset));
       ++total;
@@ -127,10 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> buffer(data + kHeader + literalBytes, size - kHeader - literalBytes);
 
   std::vector<std::uint32_t> values;
-  for (unsigned i = 0; i < literalCount; ++i) values.push_back(LoadLittleEndian(data + kHeader + 4 * i));
+  for (unsigned i = 0; i < literalCount; ++i) values.push_back(vantorel::LoadLittleEndian32(data + kHeader + 4 * i));
   if (stride != 0) {
     for (std::size_t offset = 0; offset + 4 <= buffer.size(); offset += stride) {
-      values.push_back(LoadLittleEndian(buffer.data() + offset));
+      values.push_back(vantorel::LoadLittleEndian32(buffer.data() + offset));
     }
   }
 

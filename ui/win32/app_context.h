@@ -23,10 +23,6 @@ struct AppContext {
   char databasePath[kPathField] = {};
   ConstantStore store;
   const MessageTable* messages = nullptr;
-  // The view and size of the file being scanned; written by StartScan before the worker
-  // starts, left as they were after the scan.
-  const std::uint8_t* scanView = nullptr;
-  std::uint32_t scanSize = 0;
   // Set when the first command-line argument did not fit scanPath: the dialog then
   // reports the file as unloadable instead of scanning a cut path.
   bool scanPathRefused = false;

@@ -33,8 +33,6 @@ void MainDialog::StartScan() {
     ErrorBoxFor(MessageFor(begun));
     return;
   }
-  context.scanView = scan.view().data();
-  context.scanSize = scan.size();
   EnableControl(IDC_SCAN, false);
   SendDlgItemMessageA(hwnd, IDC_PROGRESS, PBM_SETPOS, 0, 0);
   scanning = 1;

@@ -1,22 +1,17 @@
 # vantorel_resource_object(<var>): compiles resources/vantorel.rc with windres into an
 # object file of the current binary directory and sets <var> to its path, for adding
-# to an executable's sources. windres reads the .rc as code page 1251. The skin images
-# are put in when all three exist (re-run the configure step after they appear).
+# to an executable's sources. windres reads the .rc as code page 1251.
 function(vantorel_resource_object out_var)
   set(dir ${CMAKE_SOURCE_DIR}/resources)
   set(object ${CMAKE_CURRENT_BINARY_DIR}/vantorel_rc.o)
-  set(inputs ${dir}/vantorel.rc ${dir}/resource_ids.h ${dir}/vantorel.ico)
-  set(defines)
-  if(EXISTS ${dir}/skin.gif AND EXISTS ${dir}/skinbg.gif AND EXISTS ${dir}/skintm.gif)
-    list(APPEND defines -DVANTOREL_HAVE_SKIN)
-    list(APPEND inputs ${dir}/skin.gif ${dir}/skinbg.gif ${dir}/skintm.gif)
-  endif()
+  set(inputs ${dir}/vantorel.rc ${dir}/resource_ids.h ${dir}/vantorel.ico
+    ${dir}/skin.gif ${dir}/skinbg.gif ${dir}/skintm.gif)
   set(windres ${CMAKE_RC_COMPILER})
   if(NOT windres)
     find_program(windres NAMES i686-w64-mingw32-windres windres REQUIRED)
   endif()
   add_custom_command(OUTPUT ${object}
-    COMMAND ${windres} --codepage=1251 -I ${dir} ${defines} -O coff -i ${dir}/vantorel.rc -o ${object}
+    COMMAND ${windres} --codepage=1251 -I ${dir} -O coff -i ${dir}/vantorel.rc -o ${object}
     DEPENDS ${inputs}
     COMMENT "Compiling vantorel.rc"
     VERBATIM)
