@@ -1,6 +1,6 @@
-// Damaged database files beyond the cut and flipped bytes of database_file_test: each
-// field of a small valid file set to a value that does not fit the file, and every
-// byte of it set to each of its 255 other values. A refused file is reported as 5 with
+// Damaged database files beyond the cut ones of database_file_test: each field of a
+// small valid file set to a value that does not fit the file, and every byte of it set
+// to each of its 255 other values. A refused file is reported as 5 with
 // the store left empty; a file that still loads gives a consistent store. (That no read leaves the file is shown by the
 // database fuzz target, which serves the loader's view from an exact heap block.)
 #include <gtest/gtest.h>

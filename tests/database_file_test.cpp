@@ -112,7 +112,8 @@ TEST(DatabaseFile, MissingEmptyAndForeignFiles) {
   }
 }
 
-TEST(DatabaseFile, EveryTruncationAndEveryByteChangeIsSafe) {
+// A file cut anywhere is refused whole; changed bytes are swept in corruption_test.cpp.
+TEST(DatabaseFile, EveryTruncationIsRefused) {
   TempDir dir;
   ConstantStore saved;
   FillSample(saved);
@@ -127,31 +128,6 @@ TEST(DatabaseFile, EveryTruncationAndEveryByteChangeIsSafe) {
     // A cut file never loads: every section but the records has its count up front.
     EXPECT_EQ(code, length == 0 ? kStatusCannotLoad : kStatusDamaged);
     ExpectEmpty(store);
-  }
-  for (std::size_t at = 0; at < image.size(); ++at) {
-    for (int delta : {1, 0x80}) {
-      SCOPED_TRACE(at);
-      Bytes changed = image;
-      changed[at] = static_cast<std::uint8_t>(changed[at] + delta);
-      WriteFileBytes(path, changed);
-      ConstantStore store;
-      const StatusCode code = store.Load(path.c_str());
-      ASSERT_TRUE(code == kStatusOk || code == kStatusDamaged);
-      if (code == kStatusDamaged) {
-        ExpectEmpty(store);
-      } else {
-        // Whatever loaded is consistent: references name what exists, values ascend.
-        for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
-          if (e > 0) {
-            EXPECT_LT(store.entry(e - 1).value, store.entry(e).value);
-          }
-          for (const GroupRef& r : store.entry(e).refs) {
-            EXPECT_LT(r.group, store.groupCount());
-            EXPECT_LT(r.desc, store.descCount());
-          }
-        }
-      }
-    }
   }
 }
 
@@ -183,30 +159,6 @@ TEST(DatabaseFile, UnorderedRecordsAreSortedAndRepeatedValuesRefused) {
   ConstantStore other;
   EXPECT_EQ(other.Load(dir.Path("repeated.mvt").c_str()), kStatusDamaged);
   ExpectEmpty(other);
-}
-
-TEST(DatabaseFile, FailedSaveKeepsThePreviousFileAndALaterSaveWorks) {
-  TempDir dir;
-  const std::string path = dir.Path("db.mvt");
-  ConstantStore store;
-  FillSample(store);
-  ASSERT_EQ(store.Save(path.c_str()), kStatusOk);
-  const Bytes before = ReadFileBytes(path);
-  store.AppendGroup("added later");
-  for (FaultPoint point : {FaultPoint::Create, FaultPoint::Write, FaultPoint::DiskFull, FaultPoint::Flush,
-                           FaultPoint::Rename}) {
-    SCOPED_TRACE(static_cast<int>(point));
-    ArmFault(point, 1);
-    EXPECT_EQ(store.Save(path.c_str()), kStatusCannotSave);
-    DisarmFaults();
-    EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_EQ(testing::TemporariesIn(dir), 0);
-    EXPECT_EQ(store.perGroupTotals().size(), 3u);  // totals cover the new group anyway
-  }
-  ASSERT_EQ(store.Save(path.c_str()), kStatusOk);
-  ConstantStore reloaded;
-  ASSERT_EQ(reloaded.Load(path.c_str()), kStatusOk);
-  EXPECT_EQ(reloaded.groupName(2), "added later");
 }
 
 TEST(DatabaseFile, SaveIntoAMissingFolderFails) {

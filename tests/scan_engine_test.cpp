@@ -2,24 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
-#include "platform/little_endian.h"
+#include "tests/test_support.h"
 
 namespace vantorel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class RecordingNotices : public ScanNotices {
- public:
-  void ProgressStep() override { log += 's'; }
-  void FullPosition() override { log += 'F'; }
-  void Finished() override { log += 'D'; }
-  std::string log;
-};
+using testing::RecordingNotices;
 
 ConstantStore& StoreOf(ConstantStore& store, const std::vector<std::uint32_t>& values) {
   store.AppendGroup("G");
@@ -67,7 +59,7 @@ TEST(ScanEngine, FourByteFileIsLookedUpOnce) {
   RecordingNotices notices;
   ScanWorker(file, store, hits, notices);
   EXPECT_EQ(HitsOf(store, hits, 0x64636261), (std::vector<std::uint32_t>{0}));
-  EXPECT_EQ(notices.log, "FD");
+  EXPECT_EQ(notices.Log(), "FD");
 }
 
 TEST(ScanEngine, ASecondScanStartsFromEmptyHitLists) {
@@ -93,38 +85,7 @@ TEST(ScanEngine, ProgressStepsThenFullPositionThenFinished) {
     RecordingNotices notices;
     ScanHits hits;
     ScanWorker(Bytes(c.size, 0), empty, hits, notices);
-    EXPECT_EQ(notices.log, std::string(c.steps, 's') + "FD");
-  }
-}
-
-TEST(ScanEngine, MatchesAPlainSearchOnRandomData) {
-  std::mt19937 rng(11);
-  for (int round = 0; round < 20; ++round) {
-    SCOPED_TRACE(round);
-    // Small alphabets make stored values occur often, boundaries included.
-    const int alphabet = 2 + round % 4;
-    Bytes file(4 + rng() % 3000);
-    for (auto& b : file) b = static_cast<std::uint8_t>(rng() % alphabet);
-    std::vector<std::uint32_t> values;
-    for (int i = 0; i < 40; ++i) {
-      std::uint32_t v = 0;
-      for (int k = 0; k < 4; ++k) v |= (rng() % alphabet) << (8 * k);
-      values.push_back(v);
-    }
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
-    ConstantStore store;
-    ScanHits hits;
-    StoreOf(store, values);
-    RecordingNotices notices;
-    ScanWorker(file, store, hits, notices);
-    for (std::uint32_t v : values) {
-      std::vector<std::uint32_t> expected;
-      for (std::size_t off = file.size() - 4 + 1; off-- > 0;) {
-        if (LoadLittleEndian32(file.data() + off) == v) expected.push_back(static_cast<std::uint32_t>(off));
-      }
-      EXPECT_EQ(HitsOf(store, hits, v), expected) << v;
-    }
+    EXPECT_EQ(notices.Log(), std::string(c.steps, 's') + "FD");
   }
 }
 

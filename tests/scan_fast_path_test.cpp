@@ -23,6 +23,7 @@ using HitMap = std::map<std::uint32_t, std::vector<std::uint32_t>>;  // value ->
 
 using testing::Get32;
 using testing::Put32;
+using testing::RecordingNotices;
 
 // Values go in unsorted and some twice, as a commit adds them.
 void FillStore(ConstantStore& store, const std::vector<std::uint32_t>& values) {
@@ -54,35 +55,28 @@ HitMap RecordedHits(const ConstantStore& store, const ScanHits& hits) {
   return byValue;
 }
 
-class RecordingNotices : public ScanNotices {
- public:
-  void ProgressStep() override { Note('s'); }
-  void FullPosition() override { Note('F'); }
-  void Finished() override { Note('D'); }
-  std::string log;
-  bool allOnCallingThread = true;
-
- private:
-  void Note(char c) {
-    log += c;
-    allOnCallingThread &= std::this_thread::get_id() == caller_;
-  }
-  std::thread::id caller_ = std::this_thread::get_id();
-};
-
 // A random file over a small alphabet, so that stored values occur often, with stored
-// values planted at the first and last offsets and across every `boundary` bytes.
+// values planted at the first and last offsets and across every `boundary` bytes. With
+// `alphabetValues` every value is four bytes of that alphabet, so most of them occur
+// and many overlap.
 struct Fixture {
   Bytes file;
   std::vector<std::uint32_t> values;
 };
 
-Fixture RandomFixture(std::mt19937& rng, std::size_t size, std::size_t valueCount, std::uint32_t boundary) {
+Fixture RandomFixture(std::mt19937& rng, std::size_t size, std::size_t valueCount, std::uint32_t boundary,
+                      bool alphabetValues = false) {
   Fixture f;
   const unsigned alphabet = 2 + rng() % 5;
   f.file.resize(size);
   for (auto& b : f.file) b = static_cast<std::uint8_t>(rng() % alphabet * 0x3Bu);
   for (std::size_t i = 0; i < valueCount; ++i) {
+    if (alphabetValues) {
+      std::uint32_t v = 0;
+      for (int k = 0; k < 4; ++k) v |= (rng() % alphabet * 0x3Bu) << (8 * k);
+      f.values.push_back(v);
+      continue;
+    }
     switch (rng() % 3) {
       case 0: f.values.push_back(Get32(f.file, rng() % (size - 3))); break;  // occurs in the file
       case 1: f.values.push_back(static_cast<std::uint32_t>(rng())); break;    // most likely absent
@@ -147,12 +141,18 @@ TEST(ScanFastPath, HitsEqualAPlainBinarySearch) {
     const char* name;
     std::size_t size;
     std::size_t values;
-  } cases[] = {{"four bytes", 4, 1},       {"tiny store", 200, 1},   {"two values", 77, 2},
-               {"small", 1000, 50},        {"many values", 5000, 4000}, {"run of blocks", 70000, 300}};
+    bool alphabetValues = false;
+  } cases[] = {{"four bytes", 4, 1},
+               {"tiny store", 200, 1},
+               {"two values", 77, 2},
+               {"small", 1000, 50},
+               {"many values", 5000, 4000},
+               {"run of blocks", 70000, 300},
+               {"values of the file's own bytes", 3000, 40, true}};
   for (const Case& c : cases) {
     for (int round = 0; round < 8; ++round) {
       SCOPED_TRACE(std::string(c.name) + " #" + std::to_string(round));
-      const Fixture f = RandomFixture(rng, c.size, c.values, c.size / 10);
+      const Fixture f = RandomFixture(rng, c.size, c.values, c.size / 10, c.alphabetValues);
       ConstantStore store;
       FillStore(store, f.values);
       ScanHits hits;
@@ -163,7 +163,7 @@ TEST(ScanFastPath, HitsEqualAPlainBinarySearch) {
       std::uint64_t total = 0;
       for (const auto& [value, offsets] : expected) total += offsets.size();
       EXPECT_EQ(hits.hitTotal(), total);
-      EXPECT_EQ(notices.log, std::string(ProgressStepCount(static_cast<std::uint32_t>(c.size)), 's') + "FD");
+      EXPECT_EQ(notices.Log(), std::string(ProgressStepCount(static_cast<std::uint32_t>(c.size)), 's') + "FD");
     }
   }
 }
@@ -213,8 +213,8 @@ TEST(ScanFastPath, SplitScanRecordsWhatOneThreadRecords) {
                 ScanOutcome::Complete);
       EXPECT_EQ(RecordedHits(store, split), expected);
       EXPECT_EQ(split.hitTotal(), single.hitTotal());
-      EXPECT_EQ(notices.log, singleNotices.log);
-      EXPECT_TRUE(notices.allOnCallingThread);
+      EXPECT_EQ(notices.Log(), singleNotices.Log());
+      EXPECT_TRUE(notices.allOnCallingThread());
     }
   }
 }
@@ -263,9 +263,10 @@ TEST(ScanFastPath, RunningOutOfRoomForHitsKeepsALowestOffsetPrefix) {
     RecordingNotices notices;
     EXPECT_EQ(ScanWorker(zeros, store, hits, notices, ScanOptions{c.threads, c.rangeSize, c.limit}),
               ScanOutcome::OutOfMemory);
-    ASSERT_GE(notices.log.size(), 2u);
-    EXPECT_EQ(notices.log.substr(notices.log.size() - 2), "FD");
-    EXPECT_LE(notices.log.size() - 2, ProgressStepCount(static_cast<std::uint32_t>(zeros.size())));
+    const std::string log = notices.Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.substr(log.size() - 2), "FD");
+    EXPECT_LE(log.size() - 2, ProgressStepCount(static_cast<std::uint32_t>(zeros.size())));
     const HitMap byValue = RecordedHits(store, hits);
     const std::vector<std::uint32_t> offsets = byValue.count(0) != 0 ? byValue.at(0) : std::vector<std::uint32_t>{};
     EXPECT_LE(offsets.size(), c.limit);

@@ -19,33 +19,9 @@ namespace vantorel {
 namespace {
 
 using testing::Bytes;
+using testing::RecordingNotices;
 
 constexpr std::uint32_t kMarker = 0x04030201;  // the bytes 01 02 03 04
-
-class RecordingNotices : public ScanNotices {
- public:
-  void ProgressStep() override { Note('s'); }
-  void FullPosition() override { Note('F'); }
-  void Finished() override {
-    Note('D');
-    finishedOn = std::this_thread::get_id();
-    done = true;
-  }
-  std::string Log() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return log_;
-  }
-  std::atomic<bool> done{false};
-  std::thread::id finishedOn;
-
- private:
-  void Note(char c) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    log_ += c;
-  }
-  std::mutex mutex_;
-  std::string log_;
-};
 
 void FillStore(ConstantStore& store) {
   store.AppendGroup("G");
@@ -109,7 +85,7 @@ TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
   RecordingNotices notices;
   EXPECT_EQ(session.Run(store, notices), ScanOutcome::Complete);
   EXPECT_EQ(notices.Log(), "FD");
-  EXPECT_EQ(notices.finishedOn, std::this_thread::get_id());
+  EXPECT_EQ(notices.finishedOn(), std::this_thread::get_id());
   EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));
 
   session.Finish();
@@ -129,7 +105,7 @@ TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
   ASSERT_TRUE(WaitFor(notices.done));
   session.Finish();
   EXPECT_EQ(notices.Log(), "sssssssssFD");
-  EXPECT_NE(notices.finishedOn, std::this_thread::get_id());
+  EXPECT_NE(notices.finishedOn(), std::this_thread::get_id());
   EXPECT_EQ(session.outcome(), ScanOutcome::Complete);
   EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{96}));
   EXPECT_FALSE(session.scanning());
