@@ -39,10 +39,11 @@ void AddBlocks(ConstantStore& store, std::uint16_t g, ParsedDefinition& parsed,
   }
 }
 
-// The design reads the accepted copy a second time while it calls the store. Reading
-// it into a ParsedDefinition first gives the same calls in the same order, and lets
-// the store's limits be checked before anything is appended, so a refused group never
-// leaves half of itself behind.
+// The accepted text is read into a ParsedDefinition before the store is called, rather
+// than read a second time while the store is filled: the calls come in the same order
+// (name, then each block's description and numbers as written), and the store's limits
+// are checked before anything is appended, so a refused group never leaves half of
+// itself behind.
 //
 // With a database path the whole read-modify-write holds the database's write lock:
 // other writers wait, and what they saved since this store was read is read again

@@ -21,9 +21,10 @@ void AppendValue(std::string& text, std::uint32_t value) {
 
 }  // namespace
 
-// The design pushes each entry index onto a list per description and walks the lists
-// from their heads; sorting (description ascending, entry index descending) gives the
-// same order without a list per description.
+// The listing's order: descriptions in index order, and within one the entries from
+// the highest index down, the order a list per description would give if each entry
+// were pushed onto its head; sorting (description ascending, entry index descending)
+// gives it without a list per description.
 std::string RenderGroupText(const ConstantStore& store, std::uint16_t group) {
   if (group >= store.groupCount()) return {};
 

@@ -14,8 +14,9 @@ namespace vantorel {
 // Scans offsets 0 .. view.size() - 4 of `view` (4 bytes to 4 GiB - 1) with `threads`
 // threads (fewer when the platform refuses to start some) in ranges of `rangeSize`
 // offsets against `store`, recording at most `hitLimit` hits into `hits`, whose lists
-// must be empty. Emits the progress steps of the design; the caller emits the full position
-// and the finished notice. OutOfMemory keeps the hits below the first range that could
+// must be empty. Emits the same progress steps as a scan on one thread (one each time the
+// offsets done pass a multiple of size / 10); the caller emits the full position and the
+// finished notice. OutOfMemory keeps the hits below the first range that could
 // not be recorded whole, and that range's hits below the offset where it stopped.
 ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
                            ScanNotices& notices, unsigned threads, std::uint32_t rangeSize,

@@ -11,8 +11,8 @@ namespace {
 
 const std::string kEmptyText;
 
-// The search of the design: both ends of the remaining range are compared before it is
-// bisected, so a value outside the table's range costs two comparisons.
+// FindValue's binary search: both ends of the remaining range are compared before it
+// is bisected, so a value outside the table's range costs two comparisons.
 template <typename ValueAt>
 int SearchSorted(std::uint32_t count, std::uint32_t value, std::uint32_t& index, ValueAt at) {
   if (count == 0) return 0;
@@ -112,7 +112,8 @@ std::uint32_t ConstantStore::EntryOf(std::uint32_t value) const {
 }
 
 void ConstantStore::SortValues() {
-  // Entries hold distinct values, so any sort gives the order of the design's quicksort.
+  // Entries hold distinct values, so every sort gives the same order (any stable or
+  // unstable algorithm, this one or a quicksort); an entry moves with its references.
   std::sort(entries_.begin(), entries_.end(),
             [](const ValueEntry& a, const ValueEntry& b) { return a.value < b.value; });
   RebuildSearch();

@@ -1,5 +1,5 @@
-// The scan's fast path against the plain way of the design (a binary search of the
-// sorted values at every offset), the filter kernels against the filter's own test, the
+// The scan's fast path against the plain way (a binary search of the sorted values at
+// every offset), the filter kernels against the filter's own test, the
 // split scan against the one-thread scan, and a scan that runs out of room for hits.
 #include <gtest/gtest.h>
 
