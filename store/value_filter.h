@@ -19,9 +19,6 @@ class ValueFilter {
   // files are full of (zero, all ones, single bytes, repeated bytes) when they are not
   // stored themselves. Throws std::bad_alloc, leaving the filter letting everything pass.
   void Build(const std::vector<std::uint32_t>& values);
-  // Lets every value through until the next Build (the table changed unsorted).
-  void Invalidate() { passAll_ = true; }
-  bool passesAll() const { return passAll_; }
 
   // False only for a value that is not stored: tested in both of its words.
   bool MayContain(std::uint32_t value) const { return passAll_ || BothWordsHold(value); }
