@@ -55,13 +55,16 @@ const HitNode* ScanHits::NextHit(std::uint32_t entry, const HitNode* node) const
 
 bool ScanHits::FollowStore(const ConstantStore& store) {
   const std::uint32_t count = store.entryCount();
-  // No entry was added, so none moved; or there are no lists to move.
-  if (count == values_.size() || values_.empty()) return true;
+  if (values_.empty()) return true;  // no lists to move
+  bool same = count == values_.size();
+  for (std::uint32_t e = 0; same && e < count; ++e) same = store.entry(e).value == values_[e];
+  if (same) return true;  // no entry moved
   try {
     std::vector<HitList> lists(count);
     std::vector<std::uint32_t> values(count);
-    // Both tables are sorted by value and the new one holds every old value: one
-    // merge walk finds each old entry's new index.
+    // Both tables are sorted by value: one merge walk finds each old entry's new index.
+    // A value the store no longer holds (a database read again that lacks it) takes
+    // its hits with it; they stay in the pool, counted in the total, but unlisted.
     std::uint32_t old = 0;
     for (std::uint32_t e = 0; e < count; ++e) {
       values[e] = store.entry(e).value;

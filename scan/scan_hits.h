@@ -51,10 +51,11 @@ class ScanHits {
   // Total number of hits recorded since the last ClearAllHits.
   std::uint64_t hitTotal() const { return pool_.size(); }
 
-  // After a commit has added values to the store the hits were recorded against (and
-  // sorted them in), moves each list to its value's new entry index, so that hits stay
-  // with their values and new entries have none. False when memory ran out: the
-  // results are then cleared.
+  // After the store the hits were recorded against has changed its entries while no
+  // scan ran (a commit sorted new values in, or read the database again), moves each
+  // list to its value's new entry index, so that hits stay with their values and new
+  // entries have none. The store must be sorted. False when memory ran out: the results
+  // are then cleared.
   bool FollowStore(const ConstantStore& store);
 
   // For a scan split into ranges. AdoptBlock takes over a block of kBlockSize slots

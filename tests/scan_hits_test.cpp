@@ -81,5 +81,42 @@ TEST(ScanHits, FollowStoreKeepsEachEntrysHitsWithItsValue) {
   EXPECT_EQ(HitOffsets(hits, 6), (std::vector<std::uint32_t>{3}));
 }
 
+// A commit may read the database again when another program saved it: the entries are
+// then those of the file, which may lack values and hold others, even as many of them.
+TEST(ScanHits, FollowStoreMatchesByValueWhateverTheNewTableHolds) {
+  ConstantStore before;
+  Fill(before, {100, 200, 300});
+  ScanHits hits;
+  ASSERT_TRUE(hits.ClearAllHits(before));
+  ASSERT_TRUE(hits.AddHit(0, 4));  // 100
+  ASSERT_TRUE(hits.AddHit(1, 8));  // 200
+  ASSERT_TRUE(hits.AddHit(2, 12));  // 300
+  struct Case {
+    const char* name;
+    std::vector<std::uint32_t> values;
+  };
+  const Case cases[] = {{"as many entries, one value replaced", {100, 250, 300}},
+                        {"values gone and others added", {50, 300, 400, 500}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanHits moved;
+    ASSERT_TRUE(moved.ClearAllHits(before));
+    ASSERT_TRUE(moved.AddHit(0, 4));
+    ASSERT_TRUE(moved.AddHit(1, 8));
+    ASSERT_TRUE(moved.AddHit(2, 12));
+    ConstantStore after;
+    Fill(after, c.values);
+    ASSERT_TRUE(moved.FollowStore(after));
+    for (std::uint32_t e = 0; e < after.entryCount(); ++e) {
+      const std::uint32_t value = after.entry(e).value;
+      SCOPED_TRACE(value);
+      std::uint32_t old = 0;
+      const std::vector<std::uint32_t> expected =
+          before.FindValue(value, old) ? HitOffsets(hits, old) : std::vector<std::uint32_t>{};
+      EXPECT_EQ(HitOffsets(moved, e), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vantorel
