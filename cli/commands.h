@@ -3,6 +3,9 @@
 // definition error, 2 wrong usage.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "cli/options.h"
 
 namespace vantorel::cli {
@@ -14,12 +17,12 @@ inline constexpr int kExitUsage = 2;
 int RunScan(const Options& options);
 int RunCheck(const Options& options);
 int RunAdd(const Options& options);
+int RunRemove(const Options& options);
 int RunShow(const Options& options);
 int RunGroups(const Options& options);
+int RunHelp(const Options& options);
 
-// The database the options name, or the one beside the executable.
-std::string DatabasePath(const Options& options);
-// Prints a message-table text (code page 1251) as UTF-8 to standard error.
-void PrintMessage(const char* prefix, const char* cp1251Text);
+// "vantorel: " + text + LF on standard error.
+void PrintError(std::string_view text);
 
 }  // namespace vantorel::cli

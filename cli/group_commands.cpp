@@ -1,12 +1,14 @@
-// check, add, show and groups: definitions in, stored groups out.
-#include <cstdio>
+// check, add, remove, show and groups: definitions in, stored groups out.
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/database_location.h"
+#include "cli/messages.h"
+#include "cli/output.h"
+#include "cli/standard_input.h"
+#include "cli/text_escape.h"
 #include "definitions/definition_input.h"
 #include "definitions/definition_parser.h"
 #include "definitions/group_entry.h"
@@ -15,78 +17,79 @@
 #include "platform/cp1251.h"
 #include "platform/file_system.h"
 #include "store/constant_store.h"
-#include "store/database_path.h"
 #include "ui/message_table.h"
 
 namespace vantorel::cli {
 namespace {
 
-// The whole of a file, or of standard input for "-". False when it cannot be read.
+// A path as the user gave it, safe to print.
+std::string Shown(const std::string& path) { return EscapeForTerminal(PathToUtf8(path.c_str())); }
+
+std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : Shown(name); }
+
+// The whole of a file, or of standard input for "-". Prints why and returns false when
+// it cannot be read.
 bool ReadSource(const std::string& name, std::string& out) {
   if (name == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    out = all.str();
-    return true;
+    std::string systemText;
+    const InputRead read = ReadStandardInput(out, std::string().max_size(), systemText);
+    if (read == InputRead::Ok) return true;
+    if (read == InputRead::Closed) systemText = Say(Phrase::StandardInputClosed);
+    PrintError(std::string(Say(Phrase::CannotRead)) + " <stdin>: " + systemText);
+    return false;
   }
   std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (in) {
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.bad()) return true;
+  }
+  PrintError(std::string(Say(Phrase::CannotRead)) + " " + DisplayName(name));
+  return false;
 }
-
-std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : PathToUtf8(name.c_str()); }
 
 // Reads and converts a definition, printing the error itself. False on any error.
 bool LoadDefinition(const std::string& name, DefinitionInput& input) {
   std::string raw;
-  if (!ReadSource(name, raw)) {
-    std::fprintf(stderr, "vantorel: cannot read %s\n", DisplayName(name).c_str());
-    return false;
-  }
+  if (!ReadSource(name, raw)) return false;
   if (!input.Convert(raw)) {
-    std::fprintf(stderr, "%s:%zu:%zu: character with no code page 1251 form (or not UTF-8)\n",
-                 DisplayName(name).c_str(), input.error().line, input.error().column);
+    WriteErr(DisplayName(name) + ":" + std::to_string(input.error().line) + ":" +
+             std::to_string(input.error().column) + ": " + Say(Phrase::NotCp1251) + "\n");
     return false;
   }
   return true;
 }
 
-void PrintParseError(const std::string& name, const DefinitionInput& input, StatusCode code,
-                     std::size_t offset) {
+void PrintParseError(const std::string& name, const DefinitionInput& input, StatusCode code, std::size_t offset) {
   const SourcePosition at = input.PositionOf(offset);
-  std::fprintf(stderr, "%s:%zu:%zu: %s\n", DisplayName(name).c_str(), at.line, at.column,
-               Cp1251ToUtf8(Messages()[code]).c_str());
+  WriteErr(DisplayName(name) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+           TableText(code) + "\n");
 }
+
+void PrintDatabaseMessage(const std::string& path, int text) { PrintError(Shown(path) + ": " + TableText(text)); }
 
 // Loads the database for reading; prints why when it cannot. False on failure.
 bool LoadForReading(const std::string& path, ConstantStore& store) {
   const StatusCode code = store.Load(path.c_str());
   if (code == kStatusOk) return true;
-  PrintMessage((path + ": ").c_str(), Messages()[code]);
+  PrintDatabaseMessage(path, code);
   return false;
 }
 
+// A group name from the command line in the store's code page; prints why and returns
+// -1 when no stored group has it.
+int FindNamedGroup(const ConstantStore& store, const std::string& argument) {
+  std::string name;
+  const int g = ArgumentToCp1251(argument.c_str(), name) ? store.FindGroup(name) : -1;
+  if (g < 0) PrintError(std::string(Say(Phrase::NoSuchGroup)) + " " + EscapeForTerminal(argument));
+  return g;
+}
+
+// Prepares the user's database to be written for the first time: its folder.
+void PrepareWrite(const DatabaseLocation& location) {
+  if (location.seeded) MakeParentFolders(location.write);
+}
+
 }  // namespace
-
-std::string DatabasePath(const Options& options) {
-  if (!options.database.empty()) return options.database;
-  // In the Windows build this program is vantorel-cli.exe beside the dialog's
-  // vantorel.exe; both read the one database, vantorel.mvt, so "-cli" is no part of the
-  // name the database is derived from.
-  std::string module = ModulePath();
-  const std::size_t nameAt = module.find_last_of("/\\") + 1;  // 0 when there is no folder
-  std::size_t stemEnd = module.rfind('.');
-  if (stemEnd == std::string::npos || stemEnd < nameAt) stemEnd = module.size();
-  constexpr std::string_view kSuffix = "-cli";
-  if (stemEnd - nameAt > kSuffix.size() && module.compare(stemEnd - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
-    module.erase(stemEnd - kSuffix.size(), kSuffix.size());
-  return DatabasePathFor(module);
-}
-
-void PrintMessage(const char* prefix, const char* cp1251Text) {
-  std::fprintf(stderr, "vantorel: %s%s\n", PathToUtf8(prefix).c_str(), Cp1251ToUtf8(cp1251Text).c_str());
-}
 
 int RunCheck(const Options& options) {
   const std::string& name = options.operands[0];
@@ -99,8 +102,8 @@ int RunCheck(const Options& options) {
   }
   std::size_t numbers = 0;
   for (const DefinitionBlock& block : parsed.blocks) numbers += block.numbers.size();
-  std::printf("%s (\"%s\": %zu blocks, %zu numbers)\n", Cp1251ToUtf8(Messages()[kStatusOk]).c_str(),
-              Cp1251ToUtf8(parsed.name).c_str(), parsed.blocks.size(), numbers);
+  WriteOut(TableText(kStatusOk) + " (\"" + EscapeForTerminal(Cp1251ToUtf8(parsed.name)) + "\": " +
+           std::to_string(parsed.blocks.size()) + " blocks, " + std::to_string(numbers) + " numbers)\n");
   return kExitOk;
 }
 
@@ -108,33 +111,37 @@ int RunAdd(const Options& options) {
   const std::string& name = options.operands[0];
   DefinitionInput input;
   if (!LoadDefinition(name, input)) return kExitFailure;
-  const std::string path = DatabasePath(options);
+  const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
-  const StatusCode loaded = store.Load(path.c_str());
-  if (loaded != kStatusOk && FileExists(path.c_str())) {
+  const StatusCode loaded = store.Load(location.read.c_str());
+  if (loaded != kStatusOk && FileExists(location.read.c_str())) {
     // The group still goes in; the file that could not be read is kept aside on save.
-    PrintMessage((path + ": ").c_str(), Messages()[loaded]);
+    PrintDatabaseMessage(location.read, loaded);
   }
+  PrepareWrite(location);
+  const std::string& path = location.write;
   const CommitOutcome outcome = CommitDefinition(store, input.text(), path.c_str());
   if (outcome.parseCode != kStatusOk) {
     PrintParseError(name, input, outcome.parseCode, outcome.caretOffset);
     return kExitFailure;
   }
-  std::printf("%s\n", Cp1251ToUtf8(Messages()[kStatusOk]).c_str());
+  WriteOut(TableText(kStatusOk) + "\n");
   if (!store.backupPath().empty()) {
-    std::fprintf(stderr, "vantorel: the previous database was kept as %s\n",
-                 PathToUtf8(store.backupPath().c_str()).c_str());
+    PrintError(std::string(Say(Phrase::PreviousKept)) + " " + Shown(store.backupPath()));
   }
   switch (outcome.result) {
     case CommitResult::Saved:
-      std::printf("%s: %s\n", PathToUtf8(path.c_str()).c_str(), Cp1251ToUtf8(Messages()[kMsgSaved]).c_str());
+      if (location.seeded) {
+        PrintError(Shown(path) + ": " + Say(Phrase::UserDatabaseSeeded) + " " + Shown(location.read));
+      }
+      WriteOut(Shown(path) + ": " + TableText(kMsgSaved) + "\n");
       return kExitOk;
     case CommitResult::NameTaken:
-      PrintMessage((path + ": ").c_str(), Messages()[kMsgNameTaken]);
+      PrintDatabaseMessage(path, kMsgNameTaken);
       return kExitFailure;
     case CommitResult::StoreRefused:  // the database cannot take the group
     case CommitResult::NotSaved:
-      PrintMessage((path + ": ").c_str(), Messages()[kStatusCannotSave]);
+      PrintDatabaseMessage(path, kStatusCannotSave);
       return kExitFailure;
     case CommitResult::SyntaxError:
     case CommitResult::RefusedWhileScanning:
@@ -144,35 +151,73 @@ int RunAdd(const Options& options) {
   return kExitFailure;
 }
 
-int RunShow(const Options& options) {
-  std::string group;
-  if (!ArgumentToCp1251(options.operands[0].c_str(), group)) {
-    std::fprintf(stderr, "vantorel: no group is named %s\n", options.operands[0].c_str());
-    return kExitFailure;
-  }
+int RunRemove(const Options& options) {
+  const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
-  if (!LoadForReading(DatabasePath(options), store)) return kExitFailure;
-  const int g = store.FindGroup(group);
-  if (g < 0) {
-    std::fprintf(stderr, "vantorel: no group is named %s\n", options.operands[0].c_str());
+  if (!LoadForReading(location.read, store)) return kExitFailure;
+  const int removed = FindNamedGroup(store, options.operands[0]);
+  if (removed < 0) return kExitFailure;
+  // The store never drops a group, so the others go into a new one in their order, with
+  // their references in the order they were added.
+  ConstantStore kept;
+  std::vector<int> groupOf(store.groupCount(), -1);
+  for (std::uint16_t g = 0; g < store.groupCount(); ++g) {
+    if (g == removed) continue;
+    groupOf[g] = kept.AppendGroup(store.groupName(g));
+    if (groupOf[g] < 0) return kExitFailure;
+  }
+  for (const ValueEntry& entry : store.entries()) {
+    for (const GroupRef& ref : entry.refs) {
+      if (ref.group == removed) continue;
+      const int desc = kept.FindOrAppendDescription(store.description(ref.desc));
+      if (desc < 0 || !kept.AddValue(entry.value, static_cast<std::uint16_t>(groupOf[ref.group]),
+                                     static_cast<std::uint16_t>(desc))) {
+        return kExitFailure;
+      }
+    }
+  }
+  kept.SortValues();
+  PrepareWrite(location);
+  const StatusCode saved = kept.Save(location.write.c_str());
+  if (saved != kStatusOk) {
+    PrintDatabaseMessage(location.write, saved);
     return kExitFailure;
   }
-  std::string text = RenderGroupText(store, static_cast<std::uint16_t>(g));
+  WriteOut(EscapeForTerminal(options.operands[0]) + ": " + Say(Phrase::GroupRemoved) + "\n");
+  WriteOut(Shown(location.write) + ": " + TableText(kMsgSaved) + "\n");
+  return kExitOk;
+}
+
+int RunShow(const Options& options) {
+  const DatabaseLocation location = LocateDatabase(options);
+  ConstantStore store;
+  std::string name;
+  if (!ArgumentToCp1251(options.operands[0].c_str(), name)) {
+    PrintError(std::string(Say(Phrase::NoSuchGroup)) + " " + EscapeForTerminal(options.operands[0]));
+    return kExitFailure;
+  }
+  if (!LoadForReading(location.read, store)) return kExitFailure;
+  const int g = FindNamedGroup(store, options.operands[0]);
+  if (g < 0) return kExitFailure;
+  const std::string text = RenderGroupText(store, static_cast<std::uint16_t>(g));
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
     if (c != '\r') out += c;  // CR LF is the editor's line end; a file gets LF
   }
-  std::fputs(Cp1251ToUtf8(out).c_str(), stdout);
+  // Definition text, to be read back by add: printed as it is, not escaped.
+  WriteOut(Cp1251ToUtf8(out));
   return kExitOk;
 }
 
 int RunGroups(const Options& options) {
+  const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
-  if (!LoadForReading(DatabasePath(options), store)) return kExitFailure;
+  if (!LoadForReading(location.read, store)) return kExitFailure;
   for (std::uint16_t g = 0; g < store.groupCount(); ++g) {
-    std::printf("%5u  %s\n", static_cast<unsigned>(store.perGroupTotals()[g]),
-                Cp1251ToUtf8(store.groupName(g)).c_str());
+    std::string count = std::to_string(store.perGroupTotals()[g]);
+    if (count.size() < 5) count.insert(0, 5 - count.size(), ' ');
+    WriteOut(count + "  " + EscapeForTerminal(Cp1251ToUtf8(store.groupName(g))) + "\n");
   }
   return kExitOk;
 }

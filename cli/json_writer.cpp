@@ -1,10 +1,24 @@
 #include "cli/json_writer.h"
 
-#include <cstdio>
-
+#include "cli/text_escape.h"
 #include "platform/cp1251.h"
 
 namespace vantorel::cli {
+namespace {
+
+constexpr std::size_t kSpillSize = 64u << 10;
+
+}  // namespace
+
+void JsonWriter::Spill() {
+  if (out_.size() >= kSpillSize) Flush();
+}
+
+void JsonWriter::Flush() {
+  if (out_.empty()) return;
+  sink_.Write(out_);
+  out_.clear();
+}
 
 void JsonWriter::Separate() {
   if (afterKey_) {
@@ -15,20 +29,52 @@ void JsonWriter::Separate() {
   first_ = false;
 }
 
+void JsonWriter::BeginObject() {
+  Separate();
+  out_ += '{';
+  first_ = true;
+}
+
+void JsonWriter::EndObject() {
+  out_ += '}';
+  first_ = false;
+  Spill();
+}
+
+void JsonWriter::BeginArray() {
+  Separate();
+  out_ += '[';
+  first_ = true;
+}
+
+void JsonWriter::EndArray() {
+  out_ += ']';
+  first_ = false;
+}
+
 void JsonWriter::Key(std::string_view key) {
-  String(key);
+  Separate();
+  Escaped(key);
   out_ += ':';
   afterKey_ = true;
 }
 
-void JsonWriter::String(std::string_view cp1251) { Utf8String(Cp1251ToUtf8(cp1251)); }
+void JsonWriter::String(std::string_view cp1251) {
+  Separate();
+  Escaped(Cp1251ToUtf8(cp1251));
+}
 
 void JsonWriter::Utf8String(std::string_view utf8) {
   Separate();
-  Escaped(utf8);
+  if (IsValidUtf8(utf8)) {
+    Escaped(utf8);
+  } else {
+    Escaped(ReplaceInvalidUtf8(utf8));
+  }
 }
 
 void JsonWriter::Escaped(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789abcdef";
   out_ += '"';
   for (char c : utf8) {
     const auto u = static_cast<unsigned char>(c);
@@ -36,9 +82,9 @@ void JsonWriter::Escaped(std::string_view utf8) {
       out_ += '\\';
       out_ += c;
     } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out_ += escape;
+      out_ += "\\u00";
+      out_ += kHex[u >> 4];
+      out_ += kHex[u & 15];
     } else {
       out_ += c;
     }
@@ -70,6 +116,13 @@ void JsonWriter::Bool(bool value) {
 void JsonWriter::Null() {
   Separate();
   out_ += "null";
+}
+
+void JsonWriter::EndLine() {
+  out_ += '\n';
+  first_ = true;
+  afterKey_ = false;
+  Flush();
 }
 
 }  // namespace vantorel::cli

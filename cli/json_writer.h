@@ -1,19 +1,29 @@
-// A small writer of one-line JSON objects. Strings given to it are code page 1251 and
-// come out as UTF-8 with JSON escapes. Not thread-safe; one writer per output line.
+// A writer of one-line JSON objects into a sink, passing its text on in pieces so that a
+// long line never sits whole in memory. Strings given as code page 1251 come out as
+// UTF-8; strings given as UTF-8 have every byte that is not well-formed UTF-8 replaced
+// by U+FFFD, so the output is always valid JSON in UTF-8. One writer per output line;
+// not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "cli/output.h"
+
 namespace vantorel::cli {
 
 class JsonWriter {
  public:
-  void BeginObject() { Separate(), out_ += '{', first_ = true; }
-  void EndObject() { out_ += '}', first_ = false; }
-  void BeginArray() { Separate(), out_ += '[', first_ = true; }
-  void EndArray() { out_ += ']', first_ = false; }
+  explicit JsonWriter(TextSink& sink) : sink_(sink) {}
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
   void Key(std::string_view key);
   void String(std::string_view cp1251);
   void Utf8String(std::string_view utf8);
@@ -23,11 +33,15 @@ class JsonWriter {
   void Double(double value);
   void Bool(bool value);
   void Null();
-  const std::string& text() const { return out_; }
+  // Ends the line (LF) and passes everything on to the sink.
+  void EndLine();
+  void Flush();
 
  private:
   void Separate();
   void Escaped(std::string_view utf8);
+  void Spill();
+  TextSink& sink_;
   std::string out_;
   bool first_ = true;
   bool afterKey_ = false;

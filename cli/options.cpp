@@ -2,139 +2,197 @@
 
 #include <cstdlib>
 
+#include "cli/command_table.h"
+
 namespace vantorel::cli {
+namespace {
 
-const char* const kUsage =
-    "usage:\n"
-    "  vantorel scan [--db PATH] [--json] [--summary] [--all] [--missing] [--hits]\n"
-    "                [--group NAME] [--byte-order little|big|both] [-j N] FILE...\n"
-    "  vantorel check DEFINITION_FILE|-\n"
-    "  vantorel add [--db PATH] DEFINITION_FILE|-\n"
-    "  vantorel show [--db PATH] GROUP\n"
-    "  vantorel groups [--db PATH]\n"
-    "  vantorel --help | --version\n"
-    "\n"
-    "scan     report which constant tables each FILE holds. Per file: the format line, then\n"
-    "         each group judged present as\n"
-    "           PERCENT  ORDER  NAME  FOUND/TOTAL\n"
-    "             START-END  [ADDRESS SECTION]  N values  stride S  chance C  [in BLOCKS]\n"
-    "         PERCENT   share of the group's constants found anywhere, in that byte order\n"
-    "         ORDER     little or big: the byte order the values were read in\n"
-    "         START-END first and last byte offset of one occurrence (hits of the group\n"
-    "                   at most 64 bytes apart); ADDRESS and SECTION where the file maps them\n"
-    "         N values  distinct constants of the group in the occurrence\n"
-    "         stride S  the usual distance in bytes between its hits\n"
-    "         chance C  bound on the chance that so dense a cluster arises at random\n"
-    "                   places; a group is present when its best is below 1e-06\n"
-    "         BLOCKS    the group's blocks (descriptions) the occurrence holds values of\n"
-    "         \"values shared with G\" marks a group whose tables lie inside tables of the\n"
-    "         present groups G ([big] or [little] when read the other way); \"also seen,\n"
-    "         likely by chance\" counts the groups with hits but no table.\n"
-    "         --all lists those too, --missing the values not found, --group NAME only\n"
-    "         that group (with every occurrence); --byte-order (default both) picks the\n"
-    "         orders read; --summary prints the percentage table alone (little-endian\n"
-    "         unless --byte-order says otherwise; --all adds groups at 0.00%); --hits\n"
-    "         lists every hit; --json prints one JSON object per file (docs/json.md;\n"
-    "         with --summary, the object of earlier versions)\n"
-    "check    check a group definition and name its first error as FILE:LINE:COLUMN\n"
-    "add      check a definition and add its group to the database\n"
-    "show     print a stored group as definition text\n"
-    "groups   list the stored groups with their number of constants\n"
-    "The database defaults to vantorel.mvt beside the executable.\n";
+// "N", "NK", "NM" or "NG" as a byte count. False when malformed or not below 2^63.
+bool ParseSize(const std::string& text, std::uint64_t& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
+  unsigned shift = 0;
+  if (*end == 'K' || *end == 'k') shift = 10, ++end;
+  else if (*end == 'M' || *end == 'm') shift = 20, ++end;
+  else if (*end == 'G' || *end == 'g') shift = 30, ++end;
+  if (*end != '\0' || n > (~0ull >> 1 >> shift)) return false;
+  out = static_cast<std::uint64_t>(n) << shift;
+  return true;
+}
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-  if (argc < 2) {
-    error = "no command given";
-    return false;
+bool ParseJobs(const std::string& text, unsigned& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  const unsigned long n = std::strtoul(text.c_str(), &end, 10);
+  if (*end != '\0' || n == 0 || n > 256) return false;
+  out = static_cast<unsigned>(n);
+  return true;
+}
+
+const OptionSpec* FindOption(const CommandSpec& command, std::string_view name) {
+  for (OptionId id : command.options) {
+    const OptionSpec& option = Option(id);
+    if (name == option.longName || (option.shortName != nullptr && name == option.shortName)) return &option;
   }
-  options.command = argv[1];
-  if (options.command == "--help" || options.command == "-h") {
-    options.command = "help";
-    return true;
-  }
-  if (options.command == "--version") {
-    options.command = "version";
-    return true;
-  }
-  const bool scan = options.command == "scan";
-  const bool takesDb = scan || options.command == "add" || options.command == "show" ||
-                       options.command == "groups";
-  if (!takesDb && options.command != "check") {
-    error = "unknown command '" + options.command + "'";
-    return false;
-  }
-  bool operandsOnly = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        error = std::string(name) + " needs a value";
-        return nullptr;
-      }
-      return argv[++i];
-    };
-    if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
-      options.operands.push_back(arg);
-    } else if (arg == "--") {
-      operandsOnly = true;
-    } else if (arg == "--db" && takesDb) {
-      const char* v = value("--db");
-      if (v == nullptr) return false;
-      options.database = v;
-    } else if (arg == "--json" && scan) {
-      options.json = true;
-    } else if (arg == "--summary" && scan) {
-      options.summary = true;
-    } else if (arg == "--missing" && scan) {
-      options.missing = true;
-    } else if (arg == "--byte-order" && scan) {
-      const char* v = value("--byte-order");
-      if (v == nullptr) return false;
-      const std::string order = v;
-      if (order == "little") {
+  return nullptr;
+}
+
+// Sets what one option says. False with `error` set when its value is wrong.
+bool Apply(const OptionSpec& option, const std::string& value, Options& options, std::string& error) {
+  switch (option.id) {
+    case OptionId::Db: options.database = value; break;
+    case OptionId::Json: options.json = true; break;
+    case OptionId::JsonLines: options.jsonLines = true; break;
+    case OptionId::Hits: options.hits = true; break;
+    case OptionId::Summary: options.summary = true; break;
+    case OptionId::Missing: options.missing = true; break;
+    case OptionId::ByteOrder:
+      if (value == "little") {
         options.byteOrders = ByteOrders::Little;
-      } else if (order == "big") {
+      } else if (value == "big") {
         options.byteOrders = ByteOrders::Big;
-      } else if (order == "both") {
+      } else if (value == "both") {
         options.byteOrders = ByteOrders::Both;
       } else {
         error = "--byte-order needs little, big or both";
         return false;
       }
       options.byteOrderGiven = true;
-    } else if (arg == "--hits" && scan) {
-      options.hits = true;
-    } else if (arg == "--all" && scan) {
-      options.all = true;
-    } else if (arg == "--group" && scan) {
-      const char* v = value("--group");
-      if (v == nullptr) return false;
-      options.group = v;
+      break;
+    case OptionId::All: options.all = true; break;
+    case OptionId::Group:
+      options.group = value;
       options.groupGiven = true;
       options.hits = true;
-    } else if ((arg == "-j" || arg == "--jobs") && scan) {
-      const char* v = value("-j");
-      if (v == nullptr) return false;
-      char* end = nullptr;
-      const unsigned long n = std::strtoul(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || n == 0 || n > 256) {
+      break;
+    case OptionId::Jobs:
+      if (!ParseJobs(value, options.jobs)) {
         error = "-j needs a number from 1 to 256";
         return false;
       }
-      options.jobs = static_cast<unsigned>(n);
-    } else {
-      error = "unknown option '" + arg + "' for " + options.command;
-      return false;
+      break;
+    case OptionId::Recursive: options.recursive = true; break;
+    case OptionId::FilesFrom:
+      options.filesFrom = value;
+      options.filesFromGiven = true;
+      break;
+    case OptionId::Nul: options.nulSeparated = true; break;
+    case OptionId::MaxSize: {
+      std::uint64_t size = 0;
+      if (!ParseSize(value, size)) {
+        error = "--max-size needs a number of bytes (with K, M or G: KiB, MiB, GiB)";
+        return false;
+      }
+      options.maxSize = size;
+      break;
     }
   }
-  const std::size_t n = options.operands.size();
-  if (scan && n == 0) error = "scan needs at least one FILE";
-  if ((options.command == "check" || options.command == "add") && n != 1) {
-    error = options.command + " needs one DEFINITION_FILE (or - for standard input)";
+  return true;
+}
+
+// Options that would change nothing in the combination given are refused rather than
+// ignored, so that a user who expects an effect learns there is none.
+bool CheckCombination(const Options& options, std::string& error) {
+  if (options.json && options.jsonLines) {
+    error = "--json and --json-lines are two forms of one output: give one";
+  } else if (options.all && (options.json || options.jsonLines)) {
+    error = "--all changes only the text report: the JSON forms list every group";
+  } else if (options.missing && (options.json || options.jsonLines || options.summary)) {
+    error = "--missing lists values in the text report of findings, not with --summary or JSON";
+  } else if (options.nulSeparated && !options.filesFromGiven) {
+    error = "-0 describes the list of --files-from, which was not given";
+  } else if (options.filesFrom == "-" && options.filesFromGiven) {
+    for (const std::string& operand : options.operands) {
+      if (operand == "-") error = "standard input cannot be both the list of --files-from and a FILE";
+    }
   }
-  if (options.command == "show" && n != 1) error = "show needs one GROUP name";
-  if (options.command == "groups" && n != 0) error = "groups takes no operands";
   return error.empty();
+}
+
+bool CheckOperands(const CommandSpec& command, const Options& options, std::string& error) {
+  const std::size_t n = options.operands.size();
+  // scan's files may all come from --files-from.
+  const std::size_t least = options.filesFromGiven ? 0 : command.minOperands;
+  const std::string name = command.name;
+  if (n >= least && n <= command.maxOperands) return true;
+  if (command.maxOperands == 0) {
+    error = name + " takes no operands";
+  } else if (n < least) {
+    error = name + " needs " + (command.maxOperands == 1 ? "" : "at least ") + command.operands;
+  } else {
+    error = name + " takes " + (command.minOperands == 0 ? "at most " : "") + "one " + command.operands;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+  if (arguments.empty()) {
+    error = "no command given";
+    return false;
+  }
+  const CommandSpec* command = FindCommand(arguments[0]);
+  if (command == nullptr) {
+    error = "unknown command '" + arguments[0] + "'";
+    return false;
+  }
+  options.command = command;
+  bool operandsOnly = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+      options.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      operandsOnly = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      continue;
+    }
+    // --name=value gives the value in the same argument.
+    std::string name = arg;
+    std::string value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+      name = arg.substr(0, arg.find('='));
+      value = arg.substr(arg.find('=') + 1);
+      inlineValue = true;
+    }
+    // -jN gives a short option's value in the same argument.
+    if (arg.size() > 2 && arg[1] != '-') {
+      const OptionSpec* attached = FindOption(*command, arg.substr(0, 2));
+      if (attached != nullptr && attached->valueName != nullptr) {
+        name = arg.substr(0, 2);
+        value = arg.substr(2);
+        inlineValue = true;
+      }
+    }
+    const OptionSpec* option = FindOption(*command, name);
+    if (option == nullptr) {
+      error = "unknown option '" + name + "' for " + command->name;
+      return false;
+    }
+    if (option->valueName == nullptr) {
+      if (inlineValue) {
+        error = name + " takes no value";
+        return false;
+      }
+    } else if (!inlineValue) {
+      if (i + 1 >= arguments.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      value = arguments[++i];
+    }
+    if (!Apply(*option, value, options, error)) return false;
+  }
+  if (options.help) return true;
+  return CheckOperands(*command, options, error) && CheckCombination(options, error);
 }
 
 }  // namespace vantorel::cli

@@ -1,6 +1,9 @@
-// The command line's arguments, parsed once in main and read by the commands.
+// The command line's arguments, parsed once in main against the command table and read
+// by the commands. Which options a command takes, and its operands, are the table's.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +11,15 @@
 
 namespace vantorel::cli {
 
+struct CommandSpec;
+
 struct Options {
-  std::string command;          // scan, check, add, show, groups; or help, version
-  std::string database;         // --db PATH; empty: the one beside the executable
+  const CommandSpec* command = nullptr;
+  bool help = false;            // --help / -h: print the command's help instead
+  std::string database;         // --db PATH; empty: the installed or beside-the-program one
   bool json = false;            // --json
-  bool hits = false;            // --hits
+  bool jsonLines = false;       // --json-lines: one line per file and per hit
+  bool hits = false;            // --hits (or --group)
   bool all = false;             // --all
   bool summary = false;         // --summary: the percentage table alone
   bool missing = false;         // --missing
@@ -23,12 +30,17 @@ struct Options {
   std::string group;            // --group NAME (as given)
   bool groupGiven = false;      // --group was given: "" names the group of the empty name
   unsigned jobs = 0;            // -j N; 0: one per processor
+  bool recursive = false;       // -r / --recursive
+  std::string filesFrom;        // --files-from LIST ("-": standard input)
+  bool filesFromGiven = false;
+  bool nulSeparated = false;    // -0: LIST is NUL-separated
+  std::optional<std::uint64_t> maxSize;  // --max-size N
   std::vector<std::string> operands;
 };
 
-// Fills `options` from argv. False with a message in `error` on wrong usage.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
-
-extern const char* const kUsage;
+// Fills `options` from the arguments after the program name. On wrong usage returns
+// false with a one-line message in `error` and, when the command is known,
+// options.command set (for the hint naming its help).
+bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error);
 
 }  // namespace vantorel::cli

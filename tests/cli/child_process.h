@@ -14,6 +14,8 @@ struct ChildRun {
   std::vector<std::string> arguments;  // after argv[0], in the platform's 8-bit encoding
   std::string input;                   // the child's whole standard input
   std::string workingDirectory;        // empty: the caller's
+  // Changes to the caller's environment: "NAME=VALUE" sets, "NAME" removes.
+  std::vector<std::string> environment;
 };
 
 struct ChildResult {

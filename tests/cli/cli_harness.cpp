@@ -46,7 +46,17 @@ std::string Describe(const ChildResult& result) {
 }
 
 ChildResult CliTest::Vantorel(const std::vector<std::string>& arguments, const std::string& input) const {
+  return VantorelWith({}, arguments, input);
+}
+
+ChildResult CliTest::VantorelWith(const std::vector<std::string>& environment,
+                                  const std::vector<std::string>& arguments, const std::string& input) const {
   ChildRun run;
+#ifndef _WIN32
+  // English, whatever the machine's locale; under Wine the locale must stay Russian.
+  run.environment = {"LC_ALL", "LC_MESSAGES", "LANG=C"};
+#endif
+  run.environment.insert(run.environment.end(), environment.begin(), environment.end());
   run.program = VANTOREL_CLI_PATH;
 #ifdef _WIN32
   for (char& c : run.program) {

@@ -16,8 +16,11 @@
 
 namespace vantorel::testing {
 
-// The message table's texts the command line prints, as UTF-8.
+// The texts the command line prints, as UTF-8, in the language the tests run it in:
+// English natively (the harness sets LANG=C), Russian under Wine, whose tests run with
+// LC_ALL=ru_RU.UTF-8 for the code page; the Russian ones are the message table's.
 namespace text {
+#ifdef _WIN32
 inline constexpr const char* kCannotLoad = "Не могу загрузить MVT файл";
 inline constexpr const char* kCannotSave = "Не могу сохранить MVT файл";
 inline constexpr const char* kSaved = "MVT файл сохранен";
@@ -33,8 +36,31 @@ inline constexpr const char* kBadNumber = "число должно быть 32-�
 inline constexpr const char* kNoNumber = "не найдено 32-битное число";
 inline constexpr const char* kNameTaken = "Группа констант с таким именем уже задана";
 inline constexpr const char* kChooseFile = "Сначала выберите файл";
-inline constexpr const char* kFileError = "Ошибка при загрузке файла";
+inline constexpr const char* kNotFound = "Ошибка при загрузке файла: нет такого файла или каталога";
+inline constexpr const char* kIsFolder = "Ошибка при загрузке файла: это каталог (используйте -r)";
+inline constexpr const char* kEmpty = "Ошибка при загрузке файла: файл пуст";
 inline constexpr const char* kFileTooShort = "Длина файла меньше 4 байт";
+#else
+inline constexpr const char* kCannotLoad = "cannot load the MVT file";
+inline constexpr const char* kCannotSave = "cannot save the MVT file";
+inline constexpr const char* kSaved = "MVT file saved";
+inline constexpr const char* kDamaged = "the MVT file is damaged";
+inline constexpr const char* kNoErrors = "no syntax errors found";
+inline constexpr const char* kNoName = "identifier \"name\" not found";
+inline constexpr const char* kNoEquals = "symbol '=' not found";
+inline constexpr const char* kNoQuote = "quotation mark not found";
+inline constexpr const char* kNoDescription = "description of the constant group not found (identifier or string)";
+inline constexpr const char* kUnknownIdentifier = "unknown identifier";
+inline constexpr const char* kNoClosingBrace = "symbol '}' not found";
+inline constexpr const char* kBadNumber = "the number must be 32-bit, written as in C, Pascal or Assembler";
+inline constexpr const char* kNoNumber = "32-bit number not found";
+inline constexpr const char* kNameTaken = "a constant group of that name already exists";
+inline constexpr const char* kChooseFile = "choose a file first";
+inline constexpr const char* kNotFound = "No such file or directory";
+inline constexpr const char* kIsFolder = "Is a directory (use -r)";
+inline constexpr const char* kEmpty = "the file is empty";
+inline constexpr const char* kFileTooShort = "shorter than 4 bytes";
+#endif
 }  // namespace text
 
 // A UTF-8 text as a command-line argument: unchanged on POSIX systems, code page 1251
@@ -52,8 +78,11 @@ std::string Describe(const ChildResult& result);
 
 class CliTest : public ::testing::Test {
  protected:
-  // Runs vantorel with `arguments` in the scratch directory.
+  // Runs vantorel with `arguments` in the scratch directory, in the tests' language.
   ChildResult Vantorel(const std::vector<std::string>& arguments, const std::string& input = {}) const;
+  // The same with further changes to its environment ("NAME=VALUE", or "NAME" to remove).
+  ChildResult VantorelWith(const std::vector<std::string>& environment, const std::vector<std::string>& arguments,
+                           const std::string& input = {}) const;
   // Writes a file into the scratch directory and returns its name there.
   std::string Write(const std::string& name, const std::string& bytes) const;
   std::string Write(const std::string& name, const Bytes& bytes) const;

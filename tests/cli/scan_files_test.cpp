@@ -61,13 +61,14 @@ TEST_F(ScanTest, UnscannableFilesAreReportedAndTheOthersStillScanned) {
   std::filesystem::create_directories(dir_.root() / "folder");
   struct Case {
     std::string file;
+    const char* code;
     const char* message;
   };
   const Case cases[] = {
-      {"missing.bin", text::kFileError},
-      {"folder", text::kFileError},
-      {"three.bin", text::kFileTooShort},
-      {"empty.bin", text::kFileError},  // nothing to map: refused before its size is seen
+      {"missing.bin", "not-found", text::kNotFound},
+      {"folder", "is-directory", text::kIsFolder},
+      {"three.bin", "too-short", text::kFileTooShort},
+      {"empty.bin", "empty", text::kEmpty},
   };
   for (const Case& c : cases) {
     for (const char* jobs : {"1", "2"}) {
@@ -75,7 +76,17 @@ TEST_F(ScanTest, UnscannableFilesAreReportedAndTheOthersStillScanned) {
       const ChildResult scanned =
           Vantorel({"scan", "--db", kDatabase, "--json", "-j", jobs, "plain.bin", c.file, "zeros.bin"});
       EXPECT_EQ(scanned.exitCode, 1) << Describe(scanned);
-      EXPECT_EQ(FileNamesOf(scanned.out), (std::vector<std::string>{"plain.bin", "zeros.bin"}));
+      // The failed file has its place among the reports, as an error object.
+      EXPECT_EQ(FileNamesOf(scanned.out), (std::vector<std::string>{"plain.bin", c.file, "zeros.bin"}));
+      const std::vector<std::string> lines = Lines(scanned.out);
+      ASSERT_EQ(lines.size(), 3u) << scanned.out;
+      std::string error;
+      const std::optional<JsonValue> failure = ReadJson(lines[1], error);
+      ASSERT_TRUE(failure.has_value()) << error;
+      ASSERT_NE(failure->Find("error"), nullptr) << lines[1];
+      EXPECT_EQ(failure->Find("size"), nullptr) << lines[1];
+      EXPECT_EQ(failure->Find("error")->Find("code")->text, c.code);
+      EXPECT_EQ(failure->Find("error")->Find("message")->text, c.message);
       EXPECT_EQ(scanned.err, "vantorel: " + c.file + ": " + c.message + "\n");
     }
   }

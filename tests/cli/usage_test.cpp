@@ -1,6 +1,6 @@
-// The command line's own surface: wrong usage exits 2 with a message and the usage on
-// standard error, --help and --version exit 0 on standard output, and without --db the
-// shipped database beside the executable is used.
+// The command line's own surface: wrong usage exits 2 with one line and a hint naming
+// the help on standard error, every help path and --version exit 0 on standard output,
+// and without --db the shipped database beside the executable is used.
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_harness.h"
@@ -10,44 +10,80 @@ namespace {
 
 class UsageTest : public CliTest {};
 
-TEST_F(UsageTest, WrongUsageExitsTwo) {
+TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelp) {
   Write("f.bin", std::string(8, '\0'));
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"frobnicate"},
-      {"scan"},
-      {"scan", "--db"},
-      {"scan", "--bogus", "f.bin"},
-      {"scan", "-j", "0", "f.bin"},
-      {"scan", "-j", "2x", "f.bin"},
-      {"scan", "--group"},
-      {"check"},
-      {"check", "a.def", "b.def"},
-      {"check", "--db", "x.mvt", "a.def"},  // check reads no database
-      {"add", "--db", "x.mvt"},
-      {"show", "--db", "x.mvt"},
-      {"groups", "extra"},
-      {"groups", "--json"},
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* hint;  // the help the hint names
   };
-  for (const auto& arguments : cases) {
-    SCOPED_TRACE(::testing::PrintToString(arguments));
-    const ChildResult run = Vantorel(arguments);
+  const Case cases[] = {
+      {{}, "vantorel --help"},
+      {{"frobnicate"}, "vantorel --help"},
+      {{"scan"}, "vantorel scan --help"},
+      {{"scan", "--db"}, "vantorel scan --help"},
+      {{"scan", "--bogus", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "-j", "0", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "-j", "2x", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "--max-size", "12Q", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "--json=yes", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "--group"}, "vantorel scan --help"},
+      // Options that would change nothing in the combination are refused.
+      {{"scan", "--json", "--all", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "--json", "--json-lines", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "-0", "f.bin"}, "vantorel scan --help"},
+      {{"scan", "--files-from", "-", "-"}, "vantorel scan --help"},
+      {{"check"}, "vantorel check --help"},
+      {{"check", "a.def", "b.def"}, "vantorel check --help"},
+      {{"check", "--db", "x.mvt", "a.def"}, "vantorel check --help"},  // check reads no database
+      {{"add", "--db", "x.mvt"}, "vantorel add --help"},
+      {{"remove", "--db", "x.mvt"}, "vantorel remove --help"},
+      {{"show", "--db", "x.mvt"}, "vantorel show --help"},
+      {{"groups", "extra"}, "vantorel groups --help"},
+      {{"groups", "--json"}, "vantorel groups --help"},
+      {{"help", "frobnicate"}, "vantorel --help"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ChildResult run = Vantorel(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << Describe(run);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    EXPECT_EQ(lines[0].rfind("vantorel: ", 0), 0u) << run.err;
+    EXPECT_EQ(lines[1], std::string("see '") + c.hint + "'");
   }
   EXPECT_FALSE(Exists("x.mvt"));
 }
 
-TEST_F(UsageTest, HelpAndVersionGoToStandardOutput) {
-  for (const char* option : {"--help", "-h"}) {
-    const ChildResult help = Vantorel({option});
+TEST_F(UsageTest, EveryHelpPathPrintsToStandardOutput) {
+  const std::vector<std::string> commands = {"scan", "check", "add", "remove", "show", "groups", "help"};
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ChildResult help = Vantorel(arguments);
     EXPECT_EQ(help.exitCode, 0) << Describe(help);
     EXPECT_EQ(help.out.rfind("usage:", 0), 0u) << help.out;
-    for (const char* command : {"scan", "check", "add", "show", "groups"})
-      EXPECT_NE(help.out.find(std::string("vantorel ") + command), std::string::npos) << command;
+    for (const std::string& command : commands)
+      EXPECT_NE(help.out.find("vantorel " + command), std::string::npos) << command;
     EXPECT_EQ(help.err, "");
   }
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    const ChildResult byOption = Vantorel({command, "--help"});
+    const ChildResult byShort = Vantorel({command, "-h", "and", "operands", "ignored"});
+    const ChildResult byHelp = Vantorel({"help", command});
+    EXPECT_EQ(byOption.exitCode, 0) << Describe(byOption);
+    EXPECT_EQ(byOption.out.rfind("usage: vantorel " + command, 0), 0u) << byOption.out;
+    EXPECT_EQ(byShort.out, byOption.out);
+    EXPECT_EQ(byHelp.out, byOption.out);
+    EXPECT_EQ(byOption.err, "");
+  }
+  // Every option scan takes is described with its default where it has one.
+  const std::string scan = Vantorel({"scan", "--help"}).out;
+  for (const char* option : {"--db PATH", "--json", "--json-lines", "--hits", "--group NAME", "--all", "-j, --jobs N",
+                             "-r, --recursive", "--files-from LIST", "-0, --null", "--max-size N"})
+    EXPECT_NE(scan.find(option), std::string::npos) << option;
+  EXPECT_NE(scan.find("default: one per processor"), std::string::npos) << scan;
   const ChildResult version = Vantorel({"--version"});
   EXPECT_EQ(version.exitCode, 0) << Describe(version);
   EXPECT_EQ(version.out.rfind("vantorel ", 0), 0u) << version.out;

@@ -65,6 +65,36 @@ std::string FileText(const std::string& path) {
   return text;
 }
 
+// Applies the run's environment changes to this process for the child to inherit, and
+// puts the previous values back when it goes.
+class EnvironmentChanges {
+ public:
+  explicit EnvironmentChanges(const std::vector<std::string>& changes) {
+    for (const std::string& change : changes) {
+      const std::size_t equals = change.find('=');
+      const std::string name = change.substr(0, equals);
+      char old[32768];
+      const DWORD n = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
+      saved_.push_back({name, std::string(old, n < sizeof old ? n : 0), n != 0});
+      SetEnvironmentVariableA(name.c_str(), equals == std::string::npos ? nullptr : change.c_str() + equals + 1);
+    }
+  }
+  ~EnvironmentChanges() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      SetEnvironmentVariableA(it->name.c_str(), it->present ? it->value.c_str() : nullptr);
+  }
+  EnvironmentChanges(const EnvironmentChanges&) = delete;
+  EnvironmentChanges& operator=(const EnvironmentChanges&) = delete;
+
+ private:
+  struct Saved {
+    std::string name;
+    std::string value;
+    bool present;
+  };
+  std::vector<Saved> saved_;
+};
+
 }  // namespace
 
 ChildResult RunChild(const ChildRun& run) {
@@ -92,6 +122,7 @@ ChildResult RunChild(const ChildRun& run) {
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
+    const EnvironmentChanges environment(run.environment);
     if (!CreateProcessA(run.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(), &startup,
                         &process)) {

@@ -1,0 +1,62 @@
+// What the command line asks the file system before and after a scan: what a path is
+// (following links), why a file could not be opened, the entries of a folder for
+// --recursive, and an identity that tells two names of one file apart from two files.
+// Paths are the 8-bit text the core takes (UTF-8 in the Windows console program). Safe
+// from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel::cli {
+
+enum class PathKind {
+  Missing,      // nothing of that name (or a link to nothing)
+  File,         // a regular file
+  Folder,
+  Special,      // a device, pipe or socket
+  Unreachable,  // the system refused to say (permission, a name too long, ...)
+};
+
+// Why a file cannot be scanned, as far as the command line can tell.
+enum class FileProblem {
+  NoPath,            // an empty name
+  NotFound,
+  IsFolder,
+  PermissionDenied,
+  NotRegular,
+  TooLarge,          // 4 GiB or more
+  Empty,
+  TooShort,          // 1 to 3 bytes
+  OutOfMemory,       // the scan ran out of room for its hits
+  ReadError,         // anything else; the system's text says what
+};
+
+struct PathFacts {
+  PathKind kind = PathKind::Missing;
+  std::uint64_t size = 0;  // for a file
+  // Where the file is: the same pair for two names of one file.
+  std::uint64_t device = 0;
+  std::uint64_t fileId = 0;
+  bool isLink = false;      // the name itself is a symbolic link (lstat)
+  std::string errorText;    // the system's reason when kind is Missing or Unreachable
+  bool permissionDenied = false;
+};
+
+PathFacts LookAt(const std::string& path);
+
+// Why `path`, which the scan could not open or map, cannot be scanned; the system's
+// text in `systemText` for ReadError.
+FileProblem ExplainUnopenable(const std::string& path, std::string& systemText);
+
+// The names in `folder` (without "." and ".."), in byte order. False, with the system's
+// reason in `errorText` and `permissionDenied` set when that was it, when the folder
+// cannot be read.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& errorText,
+                bool& permissionDenied);
+
+// `folder` joined with `name` by the platform's separator (none added after one).
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace vantorel::cli

@@ -1,0 +1,137 @@
+#include "cli/messages.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp1251.h"
+#include "ui/message_table.h"
+
+namespace vantorel::cli {
+namespace {
+
+Language chosen = Language::English;
+
+struct PhraseText {
+  const char* english;
+  const char* russian;
+};
+
+// In the order of Phrase.
+constexpr PhraseText kPhrases[] = {
+    {"out of memory", "недостаточно памяти"},
+    {"cannot write standard output", "не могу записать стандартный вывод"},
+    {"no group is named", "нет группы с именем"},
+    {"cannot read", "не могу прочитать"},
+    {"character with no code page 1251 form (or not UTF-8)",
+     "символ, которого нет в кодовой странице 1251 (или не UTF-8)"},
+    {"the previous database was kept as", "прежний MVT файл сохранен как"},
+    {"out of memory recording hits; the scan stopped early",
+     "недостаточно памяти для найденных значений; сканирование прервано"},
+    {"standard input is closed", "стандартный ввод закрыт"},
+    {"removed", "удалена"},
+    {"skipped", "пропущен"},
+    {"a user database was made from", "создан MVT файл пользователя из"},
+};
+
+// English forms of the message table, by index.
+constexpr const char* kEnglishTable[MessageTable::kCount] = {
+    "Vantorel - error",
+    "cannot load the MVT file",
+    "cannot save the MVT file",
+    "MVT file saved",
+    "Vantorel",
+    "the MVT file is damaged",
+    "no syntax errors found",
+    "identifier \"name\" not found",
+    "symbol '=' not found",
+    "quotation mark not found",
+    "quoted string not found",
+    "description of the constant group not found (identifier or string)",
+    "unknown identifier",
+    "symbol '{' not found",
+    "symbol '}' not found",
+    "the number must be 32-bit, written as in C, Pascal or Assembler",
+    "32-bit number not found",
+    "a constant group of that name already exists",
+    "choose a file first",
+    "Choose file",
+    "Scan",
+    "Add constant group",
+    "Group name",
+    "%",
+    "error loading the file",
+    "the file is shorter than 4 bytes",
+};
+
+const char* FirstSet(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return value;
+  }
+  return nullptr;
+}
+
+struct ProblemInfo {
+  const char* code;
+  const char* english;
+  const char* russian;  // after the table's "Ошибка при загрузке файла: "
+};
+
+// In the order of FileProblem.
+constexpr ProblemInfo kProblems[] = {
+    {"no-path", nullptr, nullptr},
+    {"not-found", "No such file or directory", "нет такого файла или каталога"},
+    {"is-directory", "Is a directory (use -r)", "это каталог (используйте -r)"},
+    {"permission-denied", "Permission denied", "доступ запрещен"},
+    {"not-regular", "not a regular file (a device, pipe or socket)", "не обычный файл (устройство, канал или сокет)"},
+    {"too-large", "4 GiB or larger: not supported", "4 ГиБ или больше: не поддерживается"},
+    {"empty", "the file is empty", "файл пуст"},
+    {"too-short", nullptr, nullptr},
+    {"out-of-memory", "out of memory recording hits; the scan stopped early",
+     "недостаточно памяти для найденных значений; сканирование прервано"},
+    {"read-error", nullptr, nullptr},
+};
+
+}  // namespace
+
+std::string ProblemText(FileProblem problem, const std::string& systemText) {
+  const ProblemInfo& info = kProblems[static_cast<int>(problem)];
+  switch (problem) {
+    case FileProblem::NoPath: return TableText(kMsgChooseFileFirst);
+    case FileProblem::OutOfMemory: return Say(Phrase::HitsOutOfMemory);
+    case FileProblem::TooShort:
+      return chosen == Language::Russian ? TableText(kMsgFileTooShort) : "shorter than 4 bytes";
+    case FileProblem::ReadError:
+      if (chosen == Language::Russian) return TableText(kMsgFileLoadError) + ": " + systemText;
+      return systemText;
+    case FileProblem::PermissionDenied:
+      // The system's own words in English, when it gave some.
+      if (chosen == Language::English && !systemText.empty()) return systemText;
+      break;
+    default: break;
+  }
+  if (chosen == Language::Russian) return TableText(kMsgFileLoadError) + ": " + info.russian;
+  return info.english;
+}
+
+const char* ProblemCode(FileProblem problem) { return kProblems[static_cast<int>(problem)].code; }
+
+void ChooseLanguage() {
+  const char* locale = FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"});
+  chosen = locale != nullptr && std::strncmp(locale, "ru", 2) == 0 ? Language::Russian : Language::English;
+}
+
+Language CurrentLanguage() { return chosen; }
+
+const char* Say(Phrase phrase) {
+  const PhraseText& text = kPhrases[static_cast<int>(phrase)];
+  return chosen == Language::Russian ? text.russian : text.english;
+}
+
+std::string TableText(int index) {
+  if (index < 0 || index >= MessageTable::kCount) return {};
+  if (chosen == Language::Russian) return Cp1251ToUtf8(Messages()[index]);
+  return kEnglishTable[index];
+}
+
+}  // namespace vantorel::cli

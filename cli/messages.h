@@ -1,0 +1,44 @@
+// What the command line says, in English or in Russian. The language is chosen once at
+// start from the environment (LC_ALL, else LC_MESSAGES, else LANG: a value starting
+// with "ru" means Russian, anything else English); the dialog's message-table texts
+// appear in their Russian form converted to UTF-8, or in English. Every text is UTF-8.
+#pragma once
+
+#include <string>
+
+#include "cli/file_facts.h"
+
+namespace vantorel::cli {
+
+enum class Language { English, Russian };
+
+// Decides the language from the environment; call once from main before any output.
+void ChooseLanguage();
+Language CurrentLanguage();
+
+// Texts of the command line's own.
+enum class Phrase {
+  OutOfMemory,
+  CannotWriteOutput,
+  NoSuchGroup,
+  CannotRead,
+  NotCp1251,
+  PreviousKept,
+  HitsOutOfMemory,
+  StandardInputClosed,
+  GroupRemoved,
+  Skipped,
+  UserDatabaseSeeded,
+};
+const char* Say(Phrase phrase);
+
+// Why a file was not scanned, for people ("No such file or directory") and for
+// programs (the JSON error code, "not-found"). `systemText` is the system's reason for
+// ReadError and PermissionDenied.
+std::string ProblemText(FileProblem problem, const std::string& systemText);
+const char* ProblemCode(FileProblem problem);
+
+// A message-table text (a StatusCode or MessageId) in the chosen language.
+std::string TableText(int index);
+
+}  // namespace vantorel::cli

@@ -1,0 +1,26 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/standard_input.h"
+
+namespace vantorel::cli {
+
+InputRead ReadStandardInput(std::string& out, std::uint64_t limit, std::string& errorText) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return InputRead::Ok;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EBADF) return InputRead::Closed;
+      errorText = std::strerror(errno);
+      return InputRead::Failed;
+    }
+    if (out.size() + static_cast<std::size_t>(n) > limit) return InputRead::TooLarge;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace vantorel::cli

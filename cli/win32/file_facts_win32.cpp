@@ -1,0 +1,129 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "cli/file_facts.h"
+#include "cli/win32/wide_text.h"
+
+namespace vantorel::cli {
+namespace {
+
+bool IsMissing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+         error == ERROR_BAD_NETPATH;
+}
+
+bool IsDenied(DWORD error) { return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION; }
+
+// The file's volume and index, which two names of one file share. False when it cannot
+// be opened to ask (a folder needs FILE_FLAG_BACKUP_SEMANTICS to be opened at all).
+bool Identity(const std::wstring& path, std::uint64_t& device, std::uint64_t& fileId) {
+  HANDLE handle = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!known) return false;
+  device = info.dwVolumeSerialNumber;
+  fileId = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return true;
+}
+
+}  // namespace
+
+PathFacts LookAt(const std::string& path) {
+  PathFacts facts;
+  const std::wstring wide = WideFromPath(path);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    facts.kind = IsMissing(error) || wide.empty() ? PathKind::Missing : PathKind::Unreachable;
+    facts.permissionDenied = IsDenied(error);
+    facts.errorText = SystemErrorText(error);
+    return facts;
+  }
+  facts.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    facts.kind = PathKind::Folder;
+  } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) {
+    facts.kind = PathKind::Special;
+  } else {
+    facts.kind = PathKind::File;
+  }
+  facts.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  if (!Identity(wide, facts.device, facts.fileId)) {
+    // No identity to be had: a value of its own, so the file is never taken for another.
+    static std::uint64_t unknown = 0;
+    facts.device = ~std::uint64_t{0};
+    facts.fileId = InterlockedIncrement64(reinterpret_cast<volatile LONG64*>(&unknown));
+  }
+  return facts;
+}
+
+FileProblem ExplainUnopenable(const std::string& path, std::string& systemText) {
+  if (path.empty()) return FileProblem::NoPath;
+  const PathFacts facts = LookAt(path);
+  switch (facts.kind) {
+    case PathKind::Missing: return FileProblem::NotFound;
+    case PathKind::Folder: return FileProblem::IsFolder;
+    case PathKind::Special: return FileProblem::NotRegular;
+    case PathKind::Unreachable:
+      systemText = facts.errorText;
+      return facts.permissionDenied ? FileProblem::PermissionDenied : FileProblem::ReadError;
+    case PathKind::File: break;
+  }
+  if (facts.size >= (std::uint64_t{1} << 32)) return FileProblem::TooLarge;
+  if (facts.size == 0) return FileProblem::Empty;
+  if (facts.size < 4) return FileProblem::TooShort;
+  HANDLE handle = CreateFileW(WideFromPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    systemText = SystemErrorText(error);
+    return IsDenied(error) ? FileProblem::PermissionDenied : FileProblem::ReadError;
+  }
+  CloseHandle(handle);
+  systemText = "the file could not be mapped";
+  return FileProblem::ReadError;
+}
+
+bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& errorText,
+                bool& permissionDenied) {
+  names.clear();
+  std::wstring pattern = WideFromPath(folder);
+  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;  // an empty folder (no "." on some file systems)
+    errorText = SystemErrorText(error);
+    permissionDenied = IsDenied(error);
+    return false;
+  }
+  DWORD error = ERROR_NO_MORE_FILES;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    std::string path;
+    if (!PathFromWide(name, path)) continue;  // a name this program's paths cannot carry
+    names.push_back(std::move(path));
+  } while (FindNextFileW(search, &found) || (error = GetLastError()) != ERROR_NO_MORE_FILES);
+  FindClose(search);
+  if (error != ERROR_NO_MORE_FILES) {
+    errorText = SystemErrorText(error);
+    permissionDenied = IsDenied(error);
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + "\\" + name;
+}
+
+}  // namespace vantorel::cli
