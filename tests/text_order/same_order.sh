@@ -2,7 +2,7 @@
 # same_order.sh NATIVE_SIGNS WINDOWS_SIGNS NATIVE_CLI WINDOWS_CLI DATABASE CASES
 # Fails, listing the differences, when the native order and lstrcmpA's under Wine
 # disagree on any pair of the database's group names and the cases, or when
-# `scan --all --json` of a real file lists groups in another order natively than as
+# `scan --json` of a real file lists groups in another order natively than as
 # the Windows command line.
 set -u
 native_signs=$1 windows_signs=$2 native_cli=$3 windows_cli=$4 database=$5 cases=$6
@@ -30,14 +30,14 @@ for path in /usr/lib/x86_64-linux-gnu/libz.so.1 /usr/lib/x86_64-linux-gnu/liblzm
             /usr/lib/x86_64-linux-gnu/libcrypto.so.3 "$windows_cli"; do
   [ -f "$path" ] || continue
   dir=$(dirname "$path") file=$(basename "$path")
-  (cd "$dir" && "$native_cli" scan --all --json --db "$database" "$file") >"$tmp/native.json" ||
+  (cd "$dir" && "$native_cli" scan --json --db "$database" "$file") >"$tmp/native.json" ||
     { echo "native scan of $path failed"; status=1; continue; }
-  (cd "$dir" && wine "$windows_cli" scan --all --json --db "Z:$database" "$file") | tr -d '\r' >"$tmp/windows.json" ||
+  (cd "$dir" && wine "$windows_cli" scan --json --db "Z:$database" "$file") | tr -d '\r' >"$tmp/windows.json" ||
     { echo "scan of $path under Wine failed"; status=1; continue; }
   grep -o '"name":"[^"]*"' "$tmp/native.json" >"$tmp/native.names"
   grep -o '"name":"[^"]*"' "$tmp/windows.json" >"$tmp/windows.names"
   if [ ! -s "$tmp/native.names" ] || ! diff "$tmp/native.names" "$tmp/windows.names"; then
-    echo "scan --all --json of $path lists groups in another order (< native, > Windows)"
+    echo "scan --json of $path lists groups in another order (< native, > Windows)"
     status=1
   fi
 done
