@@ -100,8 +100,11 @@ TEST_F(ScanInputsTest, AFolderOfThousandsIsScannedOnceEachInOrder) {
     Write(name, bytes);
     expected.push_back(Native(name));
   }
-  const ChildResult run = Vantorel({"scan", "--db", kDatabase, "--json", "-r", "-j", "4", "many"});
+  // Eight jobs share the one database loaded and print what one job prints.
+  const ChildResult run = Vantorel({"scan", "--db", kDatabase, "--json", "-r", "-j", "8", "many"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  const ChildResult alone = Vantorel({"scan", "--db", kDatabase, "--json", "-r", "-j", "1", "many"});
+  EXPECT_TRUE(run.out == alone.out) << "-j 8 and -j 1 differ";
   const std::vector<JsonValue> reports = Reports(run.out);
   ASSERT_EQ(reports.size(), expected.size());
   for (std::size_t i = 0; i < reports.size(); ++i) {
