@@ -100,7 +100,7 @@ std::string ProblemText(FileProblem problem, const std::string& systemText) {
     case FileProblem::NoPath: return TableText(kMsgChooseFileFirst);
     case FileProblem::OutOfMemory: return Say(Phrase::HitsOutOfMemory);
     case FileProblem::TooShort:
-      return chosen == Language::Russian ? TableText(kMsgFileTooShort) : "shorter than 4 bytes";
+      return TableText(kMsgFileTooShort);
     case FileProblem::ReadError:
       if (chosen == Language::Russian) return TableText(kMsgFileLoadError) + ": " + systemText;
       return systemText;

@@ -59,7 +59,7 @@ inline constexpr const char* kChooseFile = "choose a file first";
 inline constexpr const char* kNotFound = "No such file or directory";
 inline constexpr const char* kIsFolder = "Is a directory (use -r)";
 inline constexpr const char* kEmpty = "the file is empty";
-inline constexpr const char* kFileTooShort = "shorter than 4 bytes";
+inline constexpr const char* kFileTooShort = "the file is shorter than 4 bytes";
 #endif
 }  // namespace text
 
