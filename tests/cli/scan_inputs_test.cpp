@@ -229,3 +229,40 @@ TEST_F(ScanInputsTest, JsonLinesNeverGrowWithTheHits) {
 
 }  // namespace
 }  // namespace vantorel::testing
+
+namespace vantorel::testing {
+namespace {
+
+TEST_F(ScanInputsTest, LinesOfAnyLengthComeOutWhole) {
+  // A group and a block named with 1,500 letters each: every report form prints them whole.
+  const std::string name(1500, 'N');
+  const std::string block(1500, 'b');
+  AddGroups("long.mvt", {"name = \"" + name + "\"\n\"" + block + "\" = { 12345678, 23456789, 3456789A }\n"});
+  Bytes bytes(64, 0);
+  PutValue(bytes, 8, 0x12345678);
+  PutValue(bytes, 12, 0x23456789);
+  PutValue(bytes, 16, 0x3456789A);
+  Write("long.bin", bytes);
+  for (const std::vector<std::string>& form :
+       std::vector<std::vector<std::string>>{{}, {"--summary"}, {"--missing"}, {"--all"}}) {
+    SCOPED_TRACE(::testing::PrintToString(form));
+    std::vector<std::string> arguments = {"scan", "--db", "long.mvt", "--hits"};
+    arguments.insert(arguments.end(), form.begin(), form.end());
+    arguments.push_back("long.bin");
+    const ChildResult run = Vantorel(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    bool named = false, described = false;
+    for (const std::string& line : Lines(run.out)) {
+      if (line.find(name) != std::string::npos) named = true;
+      // The hits end with the block's description; nothing of it is cut or carried over.
+      if (line.find("12345678") != std::string::npos && line.size() > block.size()) {
+        described = line.compare(line.size() - block.size(), block.size(), block) == 0;
+      }
+    }
+    EXPECT_TRUE(named) << run.out;
+    EXPECT_TRUE(described) << run.out;
+  }
+}
+
+}  // namespace
+}  // namespace vantorel::testing
