@@ -290,6 +290,43 @@ TEST(CipherProofs, SosemanukRotatingFormIsTheProvenTables) {
   }
 }
 
+// GOST 28147-89 with the test parameter S-box, little-endian as Crypto++ loads key and
+// block, gives Crypto++'s GOST vectors (its TestData/gostval.dat).
+TEST(CipherProofs, GostTestSboxGivesCryptoppsVectors) {
+  std::vector<std::uint32_t> sbox;
+  for (std::size_t k = 0; k < 8; ++k) {
+    const auto& row = BlockValues("gost_test_sbox", k, 4);
+    sbox.insert(sbox.end(), row.begin(), row.end());
+  }
+  auto le32 = [](const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
+  };
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c :
+       {Case{"be5ec2006cff9dcf52354959f1ff0cbfe95061b5a648c10387069c25997c0672", "0df82802b741a292",
+             "07f9027df7f7df89"},
+        Case{"b385272ac8d72a5a8b344bc80363ac4d09bf58f41f540624cbcb8fdcf55307d7", "1354ee9c0a11cd4c",
+             "4fb50536f960a7b1"},
+        Case{"aee02f609a35660e4097e546fd3026b032cd107c7d459977adf489bef2652262", "6693d492c4b0cc39",
+             "670034ac0fa811b5"}}) {
+    SCOPED_TRACE(c.key);
+    const Bytes key = BytesOfHex(c.key), plain = BytesOfHex(c.plain);
+    std::uint32_t a = le32(plain, 0), b = le32(plain, 4);
+    for (unsigned round = 0; round < 32; ++round) {
+      const unsigned k = round < 24 ? round % 8 : 31 - round;
+      b ^= MagmaRound(sbox, le32(key, 4 * k), a);
+      std::swap(a, b);
+    }
+    Bytes out;
+    for (std::uint32_t w : {b, a}) {
+      for (unsigned j = 0; j < 4; ++j) out.push_back(static_cast<std::uint8_t>(w >> (8 * j)));
+    }
+    EXPECT_EQ(HexOf(out), c.cipher);
+  }
+}
+
 TEST(CipherProofs, Sm4SboxConstantsAndTTablesEncryptTheStandardVector) {
   const auto& sbox = BlockValues("sm4", 0, 64);
   const auto& fk = BlockValues("sm4", 1, 4);

@@ -324,6 +324,19 @@ std::vector<ConstantGroup> CipherGroups() {
   }
   groups.push_back(std::move(magmaGroup));
 
+  ConstantGroup gostTest{
+      "gost_test_sbox",
+      "GOST 28147-89 (GOST R 34.11-94 test parameter S-box, bytes)",
+      {"GOST 28147-89 with the S-box of GOST R 34.11-94's test parameter set, which",
+       "Crypto++'s GOST uses: eight 4-bit substitutions of 16 bytes each, row k for the",
+       "k-th nibble from the least significant, four entries a word."},
+      {}};
+  for (unsigned k = 0; k < 8; ++k) {
+    gostTest.blocks.push_back({"substitution " + std::to_string(k) + ", four entries a word",
+                               PackBytes(GostTestSbox().data() + 16 * k, 16)});
+  }
+  groups.push_back(std::move(gostTest));
+
   groups.push_back(
       {"sosemanuk",
        "Sosemanuk (mul_a and div_a, 32-bit words)",

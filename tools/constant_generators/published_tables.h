@@ -17,6 +17,7 @@ const std::array<std::uint32_t, 4>& Sm4SystemParameter();
 const std::array<std::uint8_t, 256>& Rc2PiTable();
 const std::array<std::uint8_t, 256>& SkipjackFTable();
 const std::array<std::uint8_t, 128>& MagmaSbox();
+const std::array<std::uint8_t, 128>& GostTestSbox();
 const std::array<std::uint8_t, 256>& Md2Sbox();
 const std::array<std::uint16_t, 128>& KasumiS7();
 const std::array<std::uint16_t, 512>& KasumiS9();
