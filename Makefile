@@ -1,11 +1,15 @@
 # Quick start:
 #   make run FILE=/path/to/file   scan a file with the shipped database
 #   make test                     install what is missing, build both builds, run every test
-.PHONY: skins all deps native python windows test test-native test-windows run gui bench bench-gui fuzz clean
+.PHONY: skins all deps native python windows test test-native test-windows test-clang run gui bench bench-gui fuzz clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build
 WINDOWS := build-win
+CLANG := build-clang
+# Every build made here treats a compiler warning as an error, as CI does (.ci/run);
+# make WERROR=OFF to see them all at once instead. A plain cmake build leaves it off.
+WERROR ?= ON
 
 all: native windows
 
@@ -15,7 +19,7 @@ deps:
 # The native build includes the Python package (build/python/vantorel, importable with
 # PYTHONPATH=build/python) and its tests.
 native: deps
-	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_PYTHON=ON >/dev/null
+	cmake -S . -B $(NATIVE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_PYTHON=ON -DVANTOREL_WERROR=$(WERROR) >/dev/null
 	cmake --build $(NATIVE) -j $(JOBS)
 
 python: native
@@ -24,7 +28,7 @@ python: native
 # The Windows build takes the shipped database from the native build (same format).
 windows: native
 	cmake -S . -B $(WINDOWS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-	  -DVANTOREL_HOST_DATABASE=$(CURDIR)/$(NATIVE)/bin/vantorel.mvt >/dev/null
+	  -DVANTOREL_HOST_DATABASE=$(CURDIR)/$(NATIVE)/bin/vantorel.mvt -DVANTOREL_WERROR=$(WERROR) >/dev/null
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 test-native: native
@@ -33,7 +37,14 @@ test-native: native
 test-windows: windows
 	scripts/run-wine-tests $(WINDOWS)
 
-test: test-native test-windows test-sanitize
+# The core and its unit tests built with clang++ as well, so the code stays portable
+# C++ rather than what one compiler accepts.
+test-clang: deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_WERROR=$(WERROR) >/dev/null
+	cmake --build $(CLANG) -j $(JOBS) --target vantorel_tests
+	cd $(CLANG)/tests && ./vantorel_tests
+
+test: test-native test-windows test-clang test-sanitize
 
 # The main job: scan FILE with the shipped database.
 run: native
@@ -51,10 +62,10 @@ TSAN := build-tsan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 test-sanitize: deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_SANITIZE=ON >/dev/null
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_SANITIZE=ON -DVANTOREL_WERROR=$(WERROR) >/dev/null
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
-	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TSAN=ON >/dev/null
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOREL_TSAN=ON -DVANTOREL_WERROR=$(WERROR) >/dev/null
 	cmake --build $(TSAN) -j $(JOBS) --target vantorel_tests vantorel_cli_tests
 	$(SANITIZER_ENV) $(TSAN)/tests/vantorel_tests --gtest_filter='-SaveInterrupted.*'
 	$(SANITIZER_ENV) $(TSAN)/tests/cli/vantorel_cli_tests
@@ -90,7 +101,7 @@ bench-gui: windows
 	bench/run-gui-bench $(WINDOWS)
 
 clean:
-	rm -rf $(NATIVE) $(WINDOWS)
+	rm -rf $(NATIVE) $(WINDOWS) $(CLANG)
 	rm -rf $(ASAN) $(TSAN) $(FUZZER)
 
 # make gui FILE=path: the Windows program under Wine (on a virtual display when there

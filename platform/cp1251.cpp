@@ -5,19 +5,10 @@
 namespace vantorel {
 namespace {
 
-// Unicode code points of the bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F.
-constexpr std::uint16_t kHighHalf[64] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409,
-    0x2039, 0x040A, 0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0,
-    0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB,
-    0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6,
-    0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
-
 std::uint32_t CodePoint(std::uint8_t byte) {
   if (byte < 0x80) return byte;
   if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
-  return kHighHalf[byte - 0x80];
+  return cp1251::kHighHalf[byte - 0x80];
 }
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
@@ -33,16 +24,6 @@ void AppendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-// The CP1251 byte of a code point, or -1 when it has none.
-int ByteFor(std::uint32_t cp) {
-  if (cp < 0x80) return static_cast<int>(cp);
-  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<int>(0xC0 + (cp - 0x0410));
-  for (int i = 0; i < 64; ++i) {
-    if (kHighHalf[i] == cp && cp != 0xFFFD) return 0x80 + i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 std::string Cp1251ToUtf8(std::string_view text) {
@@ -53,47 +34,11 @@ std::string Cp1251ToUtf8(std::string_view text) {
 }
 
 bool Utf8ToCp1251(std::string_view text, std::string& out, std::size_t& badOffset) {
-  out.clear();
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::uint32_t cp = 0;
-    std::size_t length = 0;
-    if (lead < 0x80) {
-      cp = lead, length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F, length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F, length = 3;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07, length = 4;
-    } else {
-      badOffset = i;
-      return false;
-    }
-    if (length > text.size() - i) {
-      badOffset = i;
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        badOffset = i;
-        return false;
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    const int byte = ByteFor(cp);
-    // Overlong forms of ASCII are malformed, not a second spelling of the byte.
-    if (byte < 0 || (length > 1 && cp < 0x80)) {
-      badOffset = i;
-      return false;
-    }
-    out += static_cast<char>(byte);
-    i += length;
-  }
-  return true;
+  out.assign(text.size(), '\0');
+  std::size_t size = 0;
+  const bool converted = cp1251::Convert(text, out.data(), size, badOffset);
+  out.resize(size);  // on failure, what was converted before the bad character
+  return converted;
 }
 
 }  // namespace vantorel

@@ -45,7 +45,8 @@ struct SplitScan {
 };
 
 struct RangeWorker {
-  RangeWorker(SplitScan& split, HitBudget& budget, std::uint32_t id) : split(split), records(budget), id(id) {}
+  RangeWorker(SplitScan& scan, HitBudget& budget, std::uint32_t workerId)
+      : split(scan), records(budget), id(workerId) {}
   SplitScan& split;
   HitRecords records;
   std::uint32_t id;

@@ -52,6 +52,13 @@ TEST(Cp1251, ConvertsBothWaysAndNamesTheFirstBadCharacter) {
   }
 }
 
+TEST(Cp1251, LiteralsAreConvertedByTheCompiler) {
+  // High-half characters become one byte each, an embedded NUL stays, and the text ends
+  // in a NUL however much shorter it is than its UTF-8 form.
+  constexpr const char* text = "Ё\0№ я"_cp1251;
+  EXPECT_EQ(std::string(text, 6), std::string("\xA8\0\xB9 \xFF\0", 6));
+}
+
 TEST(TextOrder, LettersFirstThenAccentsThenCaseThenHyphens) {
   // Each text sorts strictly before the next one (tests/text_order compares the whole
   // order with lstrcmpA's under Wine).

@@ -1,14 +1,15 @@
 #include "ui/result_columns.h"
 
+#include "platform/cp1251.h"
 #include "ui/message_table.h"
 
 namespace vantorel {
 namespace {
 
-// Column headers in code page 1251: "Секция", "Значение", "Описание".
-constexpr const char kSectionHeader[] = "\xD1\xE5\xEA\xF6\xE8\xFF";
-constexpr const char kValueHeader[] = "\xC7\xED\xE0\xF7\xE5\xED\xE8\xE5";
-constexpr const char kDescriptionHeader[] = "\xCE\xEF\xE8\xF1\xE0\xED\xE8\xE5";
+// Column headers, stored in code page 1251.
+constexpr const char* kSectionHeader = "Секция"_cp1251;
+constexpr const char* kValueHeader = "Значение"_cp1251;
+constexpr const char* kDescriptionHeader = "Описание"_cp1251;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tests/cli/json_reader.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace vantorel::testing {
 namespace {
@@ -125,7 +126,7 @@ class Reader {
       SkipBlanks();
       JsonValue member;
       if (!Value(member, depth + 1)) return false;
-      value.members.emplace_back(std::move(key), std::move(member));
+      value.members.push_back({std::move(key), std::move(member)});
       SkipBlanks();
       if (Peek() == '}') return ++at_, true;
       if (Peek() != ',') return Fail("expected , or }");
@@ -250,7 +251,7 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 
 std::vector<std::string> JsonValue::Keys() const {
   std::vector<std::string> keys;
-  for (const auto& member : members) keys.push_back(member.first);
+  for (const auto& member : members) keys.push_back(member.name);
   return keys;
 }
 

@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace vantorel::testing {
+
+struct JsonMember;
 
 struct JsonValue {
   enum class Kind { Null, Bool, Integer, Decimal, String, Array, Object };
@@ -21,13 +22,18 @@ struct JsonValue {
   double decimal = 0;  // for Decimal
   std::string text;    // UTF-8; for Decimal, the number as written
   std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;
+  std::vector<JsonMember> members;  // a named struct: std::pair may not hold an incomplete type
 
   bool isNull() const { return kind == Kind::Null; }
   // The member named `key`, or nullptr (also when this is no object).
   const JsonValue* Find(std::string_view key) const;
   // The members' names in order.
   std::vector<std::string> Keys() const;
+};
+
+struct JsonMember {
+  std::string name;
+  JsonValue value;
 };
 
 // The value `text` holds, blanks around it allowed; nothing when it is not exactly one

@@ -143,9 +143,9 @@ void ExpectSectionMatches(HBITMAP bitmap, const std::uint8_t* gif, std::size_t g
   BITMAPINFOHEADER header;
   std::memset(&header, 0xA5, sizeof header);
   FillBitmapHeader(reader, header);
-  const BITMAPINFOHEADER want = {40, expected.width, -expected.height, 1, static_cast<WORD>(expected.bits),
-                                 BI_RGB, 0, 0, 0, expected.colours, 0};
-  EXPECT_EQ(std::memcmp(&header, &want, sizeof header), 0)
+  const BITMAPINFOHEADER wantHeader = {40, expected.width, -expected.height, 1, static_cast<WORD>(expected.bits),
+                                       BI_RGB, 0, 0, 0, expected.colours, 0};
+  EXPECT_EQ(std::memcmp(&header, &wantHeader, sizeof header), 0)
       << "biWidth " << header.biWidth << " biHeight " << header.biHeight << " biBitCount " << header.biBitCount
       << " biClrUsed " << header.biClrUsed;
 

@@ -8,7 +8,6 @@
 namespace vantorel::tools {
 namespace {
 
-constexpr int kGlyphWidth = 5;
 constexpr int kSpaceWidth = 3;
 
 struct Glyph {

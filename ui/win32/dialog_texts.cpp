@@ -1,20 +1,23 @@
-// Written in UTF-8 and compiled to code page 1251 (see CMakeLists.txt).
+// Written in UTF-8; the _cp1251 suffix stores the texts as code page 1251 bytes.
 #include "ui/win32/dialog_texts.h"
+
+#include "platform/cp1251.h"
 
 namespace vantorel {
 
 const char kWindowTitle[] = "Vantorel v1.0";
 const char kOpenFileFilter[] = "All files\0*.*\0";  // the literal adds the final NUL
 // "Wait for the scan to end, then add the group again": the editor keeps the text.
-const char kCommitDuringScanText[] = "Дождитесь окончания сканирования, затем добавьте группу снова";
+const char* const kCommitDuringScanText =
+    "Дождитесь окончания сканирования, затем добавьте группу снова"_cp1251;
 
 // "The previous database file could not be read; it was kept as " and the path.
-const char kDatabaseKeptAsText[] = "Прежний файл базы не удалось прочитать, он сохранен как ";
+const char* const kDatabaseKeptAsText = "Прежний файл базы не удалось прочитать, он сохранен как "_cp1251;
 
 // "The scan stopped early: there was not enough memory for all the hits. The real
 // percentages may be higher than those shown."
-const char kScanStoppedEarlyText[] =
+const char* const kScanStoppedEarlyText =
     "Сканирование остановлено досрочно: не хватило памяти для всех совпадений. "
-    "Настоящие проценты могут быть больше показанных";
+    "Настоящие проценты могут быть больше показанных"_cp1251;
 
 }  // namespace vantorel

@@ -8,11 +8,11 @@ namespace vantorel {
 extern const char kWindowTitle[];
 // "All files", NUL, "*.*", NUL, NUL: one description and pattern pair.
 extern const char kOpenFileFilter[];
-extern const char kCommitDuringScanText[];
+extern const char* const kCommitDuringScanText;
 // Put before the path of a database that could not be loaded and was kept aside by the
 // first save.
-extern const char kDatabaseKeptAsText[];
+extern const char* const kDatabaseKeptAsText;
 // Shown over the summary of a scan that stopped because its hits filled the memory.
-extern const char kScanStoppedEarlyText[];
+extern const char* const kScanStoppedEarlyText;
 
 }  // namespace vantorel
