@@ -1,5 +1,5 @@
-// Windows form of the mapped file, with the calls and flags of the design: CreateFileA,
-// GetFileSize, CreateFileMappingA and a view of the whole file.
+// Windows form of the mapped file: CreateFileA (the path is the program's 8-bit code
+// page text, so the ANSI call), GetFileSize, CreateFileMappingA and a view of the whole file.
 #include <windows.h>
 
 #include "platform/fault_injection.h"
