@@ -401,7 +401,9 @@ Bytes AriaEncrypt(std::span<const std::uint8_t> sboxes, PackedWords constants, c
   const unsigned first = static_cast<unsigned>(key.size() / 8 - 2);  // 0, 1, 2
   const unsigned rounds = 12 + 2 * first;
   Block128 kl{}, kr{};
-  for (std::size_t j = 0; j < key.size(); ++j) (j < 16 ? kl[j] : kr[j - 16]) = key[j];
+  // The key's first 16 bytes are KL, the rest (up to 16) KR.
+  for (std::size_t j = 0; j < key.size() && j < 16; ++j) kl[j] = key[j];
+  for (std::size_t j = 16; j < key.size() && j < 32; ++j) kr[j - 16] = key[j];
   Block128 w[4];
   w[0] = kl;
   w[1] = Xor(fo(w[0], constant(first)), kr);
