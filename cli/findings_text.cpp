@@ -12,7 +12,12 @@
 namespace vantorel::cli {
 namespace {
 
+// Checked as the printf of the build: mingw's own (which knows %zu) in the Windows build.
+#ifdef __MINGW_PRINTF_FORMAT
+void Appendf(std::string& out, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
+#else
 void Appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
+#endif
 void Appendf(std::string& out, const char* format, ...) {
   // Measured first, so a line of any length (a long group or block name) comes out whole.
   va_list args;
