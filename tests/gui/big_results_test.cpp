@@ -167,12 +167,12 @@ TEST_F(BigResults, TwoHundredThousandAndTenMillionHitsShowWithoutEndingTheProgra
     EXPECT_LT(TimedDoubleClick(5), kGenerousMs);
     EXPECT_EQ(host().Rows(), summary);
     info.flags = LVFI_PARTIAL | LVFI_STRING;
-    for (const auto& [text, row] : {std::pair{"o", 1}, std::pair{"B", 0}, std::pair{"x", -1}}) {
-      info.psz = text;
+    for (const auto& [typed, row] : {std::pair{"o", 1}, std::pair{"B", 0}, std::pair{"x", -1}}) {
+      info.psz = typed;
       EXPECT_EQ(SendMessageA(host().Control(IDC_RESULT_LIST), LVM_FINDITEMA, static_cast<WPARAM>(-1),
                              reinterpret_cast<LPARAM>(&info)),
                 row)
-          << text;
+          << typed;
     }
   }
 }
