@@ -30,6 +30,7 @@ enum class FileProblem {
   Empty,
   TooShort,          // 1 to 3 bytes
   OutOfMemory,       // the scan ran out of room for its hits
+  Changed,           // the file was cut while it was scanned
   ReadError,         // anything else; the system's text says what
 };
 

@@ -1,7 +1,6 @@
 // check, add, remove, show and groups: definitions in, stored groups out.
-#include <fstream>
-#include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/database_location.h"
@@ -15,8 +14,10 @@
 #include "definitions/group_listing.h"
 #include "platform/console.h"
 #include "platform/cp1251.h"
+#include "platform/file_read.h"
 #include "platform/file_system.h"
 #include "store/constant_store.h"
+#include "store/database_lock.h"
 #include "ui/message_table.h"
 
 namespace vantorel::cli {
@@ -38,10 +39,11 @@ bool ReadSource(const std::string& name, std::string& out) {
     PrintError(std::string(Say(Phrase::CannotRead)) + " <stdin>: " + systemText);
     return false;
   }
-  std::ifstream in(name, std::ios::binary);
-  if (in) {
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.bad()) return true;
+  // Plain reads of a regular file only: a folder or FIFO is refused before any wait.
+  std::vector<std::uint8_t> bytes;
+  if (ReadWholeFile(name.c_str(), bytes, out.max_size()) == ReadOutcome::Read) {
+    out.assign(bytes.begin(), bytes.end());
+    return true;
   }
   PrintError(std::string(Say(Phrase::CannotRead)) + " " + DisplayName(name));
   return false;
@@ -153,6 +155,9 @@ int RunAdd(const Options& options) {
 
 int RunRemove(const Options& options) {
   const DatabaseLocation location = LocateDatabase(options);
+  // Held from the read to the end of the save, as add holds it: a group another
+  // process adds meanwhile waits, and is not lost to this save.
+  const DatabaseWriteLock lock(location.write.c_str());
   ConstantStore store;
   if (!LoadForReading(location.read, store)) return kExitFailure;
   const int removed = FindNamedGroup(store, options.operands[0]);
@@ -199,14 +204,10 @@ int RunShow(const Options& options) {
   if (!LoadForReading(location.read, store)) return kExitFailure;
   const int g = FindNamedGroup(store, options.operands[0]);
   if (g < 0) return kExitFailure;
-  const std::string text = RenderGroupText(store, static_cast<std::uint16_t>(g));
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r') out += c;  // CR LF is the editor's line end; a file gets LF
-  }
-  // Definition text, to be read back by add: printed as it is, not escaped.
-  WriteOut(Cp1251ToUtf8(out));
+  // Definition text, to be read back by add: the file form (LF line ends, quotes
+  // doubled, CRs and LFs inside names and descriptions kept), printed as it is, not
+  // escaped.
+  WriteOut(Cp1251ToUtf8(RenderGroupText(store, static_cast<std::uint16_t>(g), ListingForm::File)));
   return kExitOk;
 }
 

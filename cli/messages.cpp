@@ -89,6 +89,7 @@ constexpr ProblemInfo kProblems[] = {
     {"too-short", nullptr, nullptr},
     {"out-of-memory", "out of memory recording hits; the scan stopped early",
      "недостаточно памяти для найденных значений; сканирование прервано"},
+    {"changed", "the file changed while it was read", "файл изменился во время чтения"},
     {"read-error", nullptr, nullptr},
 };
 

@@ -157,6 +157,11 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     outcome = session.Run(ordered.store(), quiet);
   }
   session.Finish();
+  if (session.fileChanged()) {
+    // Cut while it was scanned: what was read past the cut is not the file's.
+    WriteFailure(style, {file, FileProblem::Changed, {}}, out, err);
+    return false;
+  }
   return Report(style, options, file, session.size(), session.sectionMap(), outcome, ordered, session.hits(), out,
                 err);
 }

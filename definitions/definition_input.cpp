@@ -15,46 +15,71 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;  // malformed: Utf8ToCp1251 reports it
 }
 
+// Where the converted text stands, for the line feeds that need a CR.
+enum class Region { Code, Quoted, Comment };
+
 }  // namespace
 
 bool DefinitionInput::Convert(std::string_view utf8) {
   text_.clear();
-  positions_.clear();
+  lineStarts_.assign(1, 0);
+  addedCrs_.clear();
+  error_ = {};
+  text_.reserve(utf8.size());
   SourcePosition at;
+  Region region = Region::Code;
   // Editors on Windows may start a UTF-8 file with a byte order mark; it is no character
   // of the definition.
   std::size_t i = utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  std::string bytes;
   while (i < utf8.size()) {
     const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    std::string bytes;
     std::size_t bad = 0;
     if (!Utf8ToCp1251(utf8.substr(i, length), bytes, bad)) {
       error_ = at;
       return false;
     }
-    const bool lf = bytes == "\n";
-    // A "//" comment ends at a CR, so a bare LF becomes CR LF, as the editor writes it.
-    if (lf && (text_.empty() || text_.back() != '\r')) {
+    const char c = bytes[0];
+    if (c == '\n' && region != Region::Quoted && (text_.empty() || text_.back() != '\r')) {
+      addedCrs_.push_back(text_.size());
       text_ += '\r';
-      positions_.push_back(at);
     }
-    text_ += bytes;
-    positions_.push_back(at);
+    text_ += c;
     i += length;
-    if (lf) {
+    switch (region) {
+      case Region::Code:
+        if (c == '"') region = Region::Quoted;
+        if (c == '/' && text_.size() >= 2 && text_[text_.size() - 2] == '/') region = Region::Comment;
+        break;
+      case Region::Quoted:
+        if (c == '"') region = Region::Code;  // a doubled quote opens again at once
+        break;
+      case Region::Comment:
+        if (c == '\r' || c == '\n') region = Region::Code;
+        break;
+    }
+    // A CR with an LF after it ends its line at the LF.
+    const bool endsLine = c == '\n' || (c == '\r' && (i >= utf8.size() || utf8[i] != '\n'));
+    if (endsLine) {
       ++at.line;
       at.column = 1;
+      lineStarts_.push_back(text_.size());
     } else {
       ++at.column;
     }
   }
-  positions_.push_back(at);
   return true;
 }
 
 SourcePosition DefinitionInput::PositionOf(std::size_t offset) const {
-  if (positions_.empty()) return {};
-  return positions_[std::min(offset, positions_.size() - 1)];
+  offset = std::min(offset, text_.size());
+  const auto line = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset) - 1;
+  SourcePosition position;
+  position.line = static_cast<std::size_t>(line - lineStarts_.begin()) + 1;
+  position.column = offset - *line + 1;
+  // The LF after an added CR stands where the CR does: the file has one character there.
+  if (offset > *line && std::binary_search(addedCrs_.begin(), addedCrs_.end(), offset - 1)) --position.column;
+  return position;
 }
 
 }  // namespace vantorel

@@ -9,7 +9,6 @@
 namespace vantorel {
 namespace {
 
-constexpr char kCrLf[] = "\r\n";
 constexpr std::size_t kValueWidth = 11;  // "0x", eight digits, a blank
 constexpr int kValuesPerLine = 4;
 
@@ -25,7 +24,18 @@ void AppendValue(std::string& text, std::uint32_t value) {
 // the highest index down, the order a list per description would give if each entry
 // were pushed onto its head; sorting (description ascending, entry index descending)
 // gives it without a list per description.
-std::string RenderGroupText(const ConstantStore& store, std::uint16_t group) {
+std::string RenderGroupText(const ConstantStore& store, std::uint16_t group, ListingForm form) {
+  const char* const end = form == ListingForm::Editor ? "\r\n" : "\n";
+  const auto quoted = [form](std::string& text, const std::string& content) {
+    if (form == ListingForm::Editor) {
+      text += content;
+      return;
+    }
+    for (char c : content) {
+      if (c == '"') text += '"';
+      text += c;
+    }
+  };
   if (group >= store.groupCount()) return {};
 
   std::vector<std::pair<std::uint16_t, std::uint32_t>> listed;  // (desc, entry)
@@ -49,23 +59,28 @@ std::string RenderGroupText(const ConstantStore& store, std::uint16_t group) {
   text.reserve(size);
 
   text += "name=\"";
-  text += name;
-  text += "\"\r\n\r\n";
+  quoted(text, name);
+  text += '"';
+  text += end;
+  text += end;
   for (std::size_t i = 0; i < listed.size();) {
     const std::uint16_t d = listed[i].first;
     text += '"';
-    text += store.description(d);
-    text += "\"={\r\n";
+    quoted(text, store.description(d));
+    text += "\"={";
+    text += end;
     int onLine = 0;
     for (; i < listed.size() && listed[i].first == d; ++i) {
       AppendValue(text, store.entry(listed[i].second).value);
       if (++onLine == kValuesPerLine) {
-        text += kCrLf;
+        text += end;
         onLine = 0;
       }
     }
-    if (onLine != 0) text += kCrLf;
-    text += "}\r\n\r\n";
+    if (onLine != 0) text += end;
+    text += '}';
+    text += end;
+    text += end;
   }
   return text;
 }

@@ -20,7 +20,12 @@ namespace vantorel {
 // group; quotes inside names and descriptions are written as they are, not doubled.
 // The text grows with the group, so every group renders whole. An index that names no
 // group gives the empty text. Throws std::bad_alloc when memory runs out (the store
-// is unchanged either way).
-std::string RenderGroupText(const ConstantStore& store, std::uint16_t group);
+// is unchanged either way). ListingForm::File is the same text made to be read back as
+// a definition: lines end in LF alone and each quote inside a name or description is
+// doubled; the other bytes of names and descriptions are written as stored, CRs and
+// LFs included.
+enum class ListingForm { Editor, File };
+std::string RenderGroupText(const ConstantStore& store, std::uint16_t group,
+                            ListingForm form = ListingForm::Editor);
 
 }  // namespace vantorel

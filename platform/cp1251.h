@@ -76,9 +76,11 @@ constexpr bool Convert(std::string_view text, char* out, std::size_t& outSize, s
       }
       cp = (cp << 6) | (next & 0x3F);
     }
-    const int byte = ByteFor(cp);
-    // Overlong forms of ASCII are malformed, not a second spelling of the byte.
-    if (byte < 0 || (length > 1 && cp < 0x80)) {
+    // Each length has a least code point: a longer form of a smaller one (E0 90 90 for
+    // U+0410) is malformed, not a second spelling of the byte; so is a surrogate.
+    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    const int byte = cp < least || (cp >= 0xD800 && cp <= 0xDFFF) ? -1 : ByteFor(cp);
+    if (byte < 0) {
       badOffset = i;
       return false;
     }

@@ -5,7 +5,7 @@
 namespace vantorel {
 namespace {
 // Per kind, how many more calls pass before one fails; 0 means disarmed.
-std::array<int, 9> countdown{};
+std::array<int, 8> countdown{};
 }  // namespace
 
 void ArmFault(FaultPoint point, int n) { countdown[static_cast<int>(point)] = n; }

@@ -7,7 +7,7 @@ namespace vantorel {
 
 // ShortWrite: the write takes only part of what it was given, as write() may, and the
 // caller must go on with the rest. DiskFull: the write fails as on a full disk.
-enum class FaultPoint { Create, Map, Write, Flush, Rename, Allocate, ThreadStart, ShortWrite, DiskFull };
+enum class FaultPoint { Create, Write, Flush, Rename, Allocate, ThreadStart, ShortWrite, DiskFull };
 
 // Arms the seam: the n-th call (1-based) of CheckFault(point) from now on fails.
 void ArmFault(FaultPoint point, int n);

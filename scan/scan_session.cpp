@@ -35,6 +35,7 @@ ScanStart ScanSession::Begin(const char* path) {
   }
   scanFile_ = std::move(file);
   scanning_ = true;
+  fileChanged_ = false;
   outcome_ = ScanOutcome::Complete;
   sectionMap_.BuildSectionMap(scanFile_.bytes());
   return ScanStart::Ready;
@@ -69,6 +70,7 @@ void ScanSession::WorkerMain(void* raw) {
 
 void ScanSession::Finish() {
   worker_.Join();
+  if (scanning_) fileChanged_ = scanFile_.changed();
   scanFile_.Close();
   scanning_ = false;
   workerStore_ = nullptr;

@@ -73,6 +73,9 @@ class ScanSession {
   const SectionMap& sectionMap() const { return sectionMap_; }
   // How the last run of the engine ended.
   ScanOutcome outcome() const { return outcome_; }
+  // True when the file of the last finished scan was cut while it was read, so the
+  // hits found are not the file's (kept after Finish).
+  bool fileChanged() const { return fileChanged_; }
 
  private:
   static void WorkerMain(void* session);
@@ -80,6 +83,7 @@ class ScanSession {
   MappedFile scanFile_;
   SectionMap sectionMap_;
   bool scanning_ = false;
+  bool fileChanged_ = false;
   ScanOutcome outcome_ = ScanOutcome::Complete;
   ScanHits hits_;
   const ConstantStore* workerStore_ = nullptr;

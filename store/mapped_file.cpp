@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/view_guard.h"
+
 namespace vantorel {
 
 MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
@@ -15,7 +17,7 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     mapping_ = std::exchange(other.mapping_, nullptr);
     size_ = other.size_;
     view_ = std::exchange(other.view_, nullptr);
-    writable_ = other.writable_;
+    guard_ = std::exchange(other.guard_, -1);
   }
   return *this;
 }
@@ -24,16 +26,18 @@ void MappedFile::Reset() noexcept {
   file_ = -1;
   mapping_ = nullptr;
   view_ = nullptr;
+  guard_ = -1;
 }
 
-std::uint8_t* MappedFile::Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view,
-                                bool writable) {
+bool MappedFile::changed() const { return ViewChanged(guard_); }
+
+const std::uint8_t* MappedFile::Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view) {
   file_ = file;
   mapping_ = mapping;
   size_ = size;
   view_ = view;
-  writable_ = writable;
-  return static_cast<std::uint8_t*>(view_);
+  guard_ = GuardView(view, size);
+  return static_cast<const std::uint8_t*>(view_);
 }
 
 }  // namespace vantorel

@@ -1,7 +1,9 @@
-// A whole file seen through one memory-mapped view: read-only, or created at a fixed
-// size for writing. The object owns its handles and closes them on every failure path
-// and when destroyed; it is move-only and not safe for use from two threads at once
-// (another thread may read the view while the owner keeps the object open).
+// A whole file seen through one read-only memory-mapped view. Files are never written
+// through a mapping (a full disk would be a signal, not an error). On POSIX the view is
+// guarded: a file cut while mapped reads as zeros from the cut on, and changed() says
+// so, never a signal. The object owns its handles and closes them on every failure
+// path and when destroyed; it is move-only and not safe for use from two threads at
+// once (another thread may read the view while the owner keeps the object open).
 #pragma once
 
 #include <cstdint>
@@ -19,13 +21,12 @@ class MappedFile {
   MappedFile& operator=(MappedFile&& other) noexcept;
 
   // Maps an existing file read-only. Returns its first byte, or nullptr (object
-  // closed) when the file cannot be opened or mapped, is empty, or is 4 GiB or more.
+  // closed) when the file cannot be opened or mapped, is empty, is 4 GiB or more, or is
+  // not a regular file (a FIFO, device or folder is refused without waiting on it).
   const std::uint8_t* OpenRead(const char* path);
-  // Creates (or cuts to zero and regrows) the file at exactly `size` zero bytes and
-  // maps it writable. nullptr, object closed, on failure. `size` must not be 0.
-  std::uint8_t* CreateWrite(const char* path, std::uint32_t size);
-  // Writes a writable view's pages and the file's data to the disk. False on failure.
-  bool Flush();
+  // True once a read of the view found the file cut since it was mapped: the bytes
+  // read from there on were zeros, not the file's.
+  bool changed() const;
   // Unmaps the view, then closes the mapping and the file. Harmless when closed.
   void Close();
 
@@ -37,13 +38,13 @@ class MappedFile {
  private:
   void Reset() noexcept;
   // Takes over what an opening made and returns the view.
-  std::uint8_t* Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view, bool writable);
+  const std::uint8_t* Adopt(std::intptr_t file, void* mapping, std::uint32_t size, void* view);
 
   std::intptr_t file_ = -1;   // file descriptor or file handle; -1 when none
   void* mapping_ = nullptr;   // file-mapping handle (Windows only)
   std::uint32_t size_ = 0;    // kept after Close, as the caller may still ask
   void* view_ = nullptr;
-  bool writable_ = false;
+  int guard_ = -1;            // the view's guard slot; -1 when unguarded
 };
 
 }  // namespace vantorel

@@ -4,6 +4,16 @@
 
 #include "tests/test_support.h"
 
+#if !defined(_WIN32)
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#endif
+
 namespace vantorel {
 namespace {
 
@@ -38,22 +48,6 @@ TEST(MappedFile, OpenReadSeesTheWholeFile) {
   EXPECT_EQ(file.size(), 4u);  // the size stays after Close
 }
 
-TEST(MappedFile, CreateWriteGivesExactlyTheSizeZeroFilled) {
-  TempDir dir;
-  const std::string path = dir.Path("out");
-  testing::WriteFileBytes(path, Bytes(100, 0xAB));
-  {
-    MappedFile file;
-    std::uint8_t* view = file.CreateWrite(path.c_str(), 10);
-    ASSERT_NE(view, nullptr);
-    view[0] = 0x42;
-    EXPECT_TRUE(file.Flush());
-  }  // destruction closes and the data reach the file
-  Bytes expected(10, 0);
-  expected[0] = 0x42;
-  EXPECT_EQ(testing::ReadFileBytes(path), expected);
-}
-
 TEST(MappedFile, MoveTransfersOwnership) {
   TempDir dir;
   testing::WriteFileBytes(dir.Path("f"), {9, 8, 7, 6});
@@ -64,6 +58,76 @@ TEST(MappedFile, MoveTransfersOwnership) {
   ASSERT_TRUE(b.IsOpen());
   EXPECT_EQ(b.view()[3], 6);
 }
+
+#if !defined(_WIN32)
+
+// A FIFO (with no writer, so an open would wait for one) and a device are refused at
+// once.
+TEST(MappedFile, NonRegularFilesAreRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    MappedFile file;
+    EXPECT_EQ(file.OpenRead(path.c_str()), nullptr);
+  }
+}
+
+// The file is cut to a few bytes while mapped: reading the whole view gives the bytes
+// still there and zeros after them, and the view says it changed.
+TEST(MappedFile, AFileCutWhileMappedReadsAsZerosAndSaysSo) {
+  TempDir dir;
+  const std::string path = dir.Path("cut");
+  const Bytes bytes(3 * 65536 + 5, 0x5A);
+  testing::WriteFileBytes(path, bytes);
+  MappedFile file;
+  const std::uint8_t* view = file.OpenRead(path.c_str());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view[bytes.size() - 1], 0x5A);
+  EXPECT_FALSE(file.changed());
+  ASSERT_EQ(truncate(path.c_str(), 10), 0);
+  std::size_t sum = 0;
+  for (std::uint32_t i = 0; i < file.size(); ++i) sum += view[i];
+  EXPECT_TRUE(file.changed());
+  // The first page is still the file's; what the cut took reads as zeros.
+  EXPECT_EQ(view[0], 0x5A);
+  EXPECT_EQ(view[file.size() - 1], 0);
+  EXPECT_LT(sum, bytes.size() * 0x5A);
+  // A second view of another file is guarded on its own.
+  testing::WriteFileBytes(dir.Path("other"), bytes);
+  MappedFile other;
+  ASSERT_NE(other.OpenRead(dir.Path("other").c_str()), nullptr);
+  EXPECT_FALSE(other.changed());
+  EXPECT_EQ(other.view()[bytes.size() - 1], 0x5A);
+}
+
+// A bus error outside every guarded view still ends the process, as it did before the
+// guard was there: it is never taken for a cut file.
+TEST(MappedFile, ABusErrorElsewhereStillEndsTheProcess) {
+  TempDir dir;
+  const std::string path = dir.Path("mapped elsewhere");
+  testing::WriteFileBytes(path, Bytes(65536, 1));
+  MappedFile guarded;  // the handler is in place
+  ASSERT_NE(guarded.OpenRead(path.c_str()), nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    auto* raw = static_cast<volatile const std::uint8_t*>(mmap(nullptr, 65536, PROT_READ, MAP_SHARED, fd, 0));
+    if (raw == MAP_FAILED || truncate(path.c_str(), 0) != 0) _exit(3);
+    const std::uint8_t byte = raw[40000];  // not guarded: SIGBUS
+    _exit(byte == 0 ? 10 : 11);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  // 3: the child could not set up; 10, 11: the read went on. A sanitizer that takes
+  // the signal ends the child its own way, which counts as ended too.
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_TRUE(code != 3 && code != 10 && code != 11) << "status " << status;
+}
+
+#endif  // !_WIN32
 
 }  // namespace
 }  // namespace vantorel

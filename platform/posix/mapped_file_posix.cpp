@@ -1,18 +1,20 @@
 // POSIX form of the mapped file: open, fstat, mmap. Same results as the Windows form:
-// an empty file cannot be opened for reading, and a created file is exactly its size.
+// an empty file cannot be opened for reading.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fault_injection.h"
+#include "platform/view_guard.h"
 #include "store/mapped_file.h"
 
 namespace vantorel {
 
 const std::uint8_t* MappedFile::OpenRead(const char* path) {
   Close();
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open until one comes;
+  // fstat then refuses it like any file that is not regular.
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return nullptr;
   struct stat st;
   // A file of 4 GiB or more does not fit the 32-bit size; refuse it rather than map
@@ -27,33 +29,11 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
     close(fd);
     return nullptr;
   }
-  return Adopt(fd, nullptr, static_cast<std::uint32_t>(st.st_size), view, false);
-}
-
-std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
-  Close();
-  if (size == 0 || CheckFault(FaultPoint::Create)) return nullptr;
-  const int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return nullptr;
-  if (ftruncate(fd, static_cast<off_t>(size)) != 0 || CheckFault(FaultPoint::Map)) {
-    close(fd);
-    return nullptr;
-  }
-  void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (view == MAP_FAILED) {
-    close(fd);
-    return nullptr;
-  }
-  return Adopt(fd, nullptr, size, view, true);
-}
-
-bool MappedFile::Flush() {
-  if (view_ == nullptr || !writable_) return false;
-  if (CheckFault(FaultPoint::Flush)) return false;
-  return msync(view_, size_, MS_SYNC) == 0 && fsync(static_cast<int>(file_)) == 0;
+  return Adopt(fd, nullptr, static_cast<std::uint32_t>(st.st_size), view);
 }
 
 void MappedFile::Close() {
+  UnguardView(guard_);
   if (view_ != nullptr) munmap(view_, size_);
   if (file_ >= 0) close(static_cast<int>(file_));
   Reset();

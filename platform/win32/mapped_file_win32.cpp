@@ -2,7 +2,6 @@
 // page text, so the ANSI call), GetFileSize, CreateFileMappingA and a view of the whole file.
 #include <windows.h>
 
-#include "platform/fault_injection.h"
 #include "store/mapped_file.h"
 
 namespace vantorel {
@@ -28,6 +27,11 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
   HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
+  // A pipe, console or device is no file to map.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return nullptr;
+  }
   DWORD high = 0;
   const DWORD low = GetFileSize(file, &high);
   // The size is 32-bit: a file of 4 GiB or more is refused rather than mapped in part.
@@ -38,30 +42,7 @@ const std::uint8_t* MappedFile::OpenRead(const char* path) {
   HANDLE mapping = nullptr;
   void* view = MapWhole(file, PAGE_READONLY, 0, FILE_MAP_READ, mapping);
   if (view == nullptr) return nullptr;
-  return Adopt(FromHandle(file), mapping, low, view, false);
-}
-
-std::uint8_t* MappedFile::CreateWrite(const char* path, std::uint32_t size) {
-  Close();
-  if (size == 0 || CheckFault(FaultPoint::Create)) return nullptr;
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  if (CheckFault(FaultPoint::Map)) {
-    CloseHandle(file);
-    return nullptr;
-  }
-  HANDLE mapping = nullptr;
-  // The mapping's size makes the file exactly `size` bytes long, zero-filled.
-  void* view = MapWhole(file, PAGE_READWRITE, size, FILE_MAP_WRITE, mapping);
-  if (view == nullptr) return nullptr;
-  return Adopt(FromHandle(file), mapping, size, view, true);
-}
-
-bool MappedFile::Flush() {
-  if (view_ == nullptr || !writable_) return false;
-  if (CheckFault(FaultPoint::Flush)) return false;
-  return FlushViewOfFile(view_, 0) != 0 && FlushFileBuffers(AsHandle(file_)) != 0;
+  return Adopt(FromHandle(file), mapping, low, view);
 }
 
 void MappedFile::Close() {
