@@ -59,7 +59,8 @@ PYBIND11_MODULE(_vantorel, m) {
   py::enum_<FileScan>(m, "FileScan")
       .value("SCANNED", FileScan::Scanned)
       .value("CANNOT_OPEN", FileScan::CannotOpen)
-      .value("TOO_SHORT", FileScan::TooShort);
+      .value("TOO_SHORT", FileScan::TooShort)
+      .value("CHANGED", FileScan::Changed);
 
   py::class_<AddResult>(m, "AddResult")
       .def_readonly("status", &AddResult::status)

@@ -131,6 +131,7 @@ FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, 
   ScanNotices quiet;
   const ScanOutcome outcome = session.Run(ordered.store(), quiet);
   session.Finish();
+  if (session.fileChanged()) return FileScan::Changed;
   report = BuildReport(ordered, session.hits(), session.sectionMap(), session.size(), outcome, withHits);
   return FileScan::Scanned;
 }

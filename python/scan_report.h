@@ -71,6 +71,7 @@ enum class FileScan {
   Scanned,     // `report` holds the result
   CannotOpen,  // the file cannot be opened or mapped, is empty, or is 4 GiB or more
   TooShort,    // it has 1 to 3 bytes
+  Changed,     // it was cut while it was read, so the hits are not the file's
 };
 
 // Scans `view` (at least 4 bytes) against `ordered` (not changed meanwhile). Throws

@@ -177,3 +177,34 @@ def test_byte_orders_and_where_the_table_lies(shipped, tmp_path):
     for order in ("big", "little", "both"):
         expected = cli_records("--hits", "--byte-order", order, "--db", vantorel.SHIPPED_DATABASE, str(path))
         assert [shipped.scan(path, byte_order=order, hits=True).to_record()] == expected, order
+
+
+def test_a_file_cut_during_its_scan_is_an_error_not_a_crash(shipped, tmp_path):
+    path = tmp_path / "big.bin"
+    cut_during_scan = 0
+    for round_ in range(30):
+        if cut_during_scan >= 2:
+            break
+        # Sparse, so making it costs nothing; its scan still reads every page.
+        with open(path, "wb") as stream:
+            stream.truncate(512 << 20)
+        outcome = {}
+
+        def scan():
+            try:
+                outcome["result"] = shipped.scan(path)
+            except vantorel.ScanError as error:
+                outcome["error"] = error
+
+        thread = threading.Thread(target=scan)
+        thread.start()
+        threading.Event().wait(0.01 + 0.01 * round_)
+        os.truncate(path, 4096)
+        thread.join()
+        if "error" in outcome:
+            assert outcome["error"].code == "changed"
+            cut_during_scan += 1
+        else:
+            assert outcome["result"].size in (512 << 20, 4096)
+    assert cut_during_scan > 0, "no cut fell within a scan"
+    assert shipped.scan(path).size == 4096

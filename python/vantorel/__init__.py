@@ -296,6 +296,8 @@ class Database:
             result, report = self._store.scan_path(os.fsencode(target), orders, hits)
             if result == _vantorel.FileScan.TOO_SHORT:
                 raise ScanError(name, "too-short", "the file is shorter than 4 bytes")
+            if result == _vantorel.FileScan.CHANGED:
+                raise ScanError(name, "changed", "the file changed while it was read")
             if result != _vantorel.FileScan.SCANNED:
                 # It passed the checks above, so it changed or the system refused the mapping.
                 _check_scannable(target)

@@ -43,7 +43,7 @@ class DefinitionError(VantorelError, ValueError):
 class ScanError(VantorelError):
     """A file or buffer cannot be scanned. `code` is the command line's word for why
     (its JSON error code): "not-regular", "empty", "too-large", "too-short",
-    "read-error" or "out-of-memory"; `reason` says it in words."""
+    "changed", "read-error" or "out-of-memory"; `reason` says it in words."""
 
     def __init__(self, path: Optional[str], code: str, reason: str):
         super().__init__(f"{path}: {reason}" if path is not None else reason)

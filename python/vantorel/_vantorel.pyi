@@ -23,6 +23,7 @@ class FileScan(enum.Enum):
     SCANNED: int
     CANNOT_OPEN: int
     TOO_SHORT: int
+    CHANGED: int
 
 class ByteOrders(enum.Enum):
     LITTLE: int
