@@ -1,7 +1,8 @@
 # Quick start:
 #   make run FILE=/path/to/file   scan a file with the shipped database
 #   make test                     install what is missing, build both builds, run every test
-.PHONY: skins all deps native python windows test test-native test-windows test-clang run gui bench bench-gui fuzz clean
+.PHONY: skins all deps native python windows test test-native test-windows test-clang run gui bench bench-gui fuzz \
+  clean install dist deb test-dist
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 NATIVE := build
@@ -45,6 +46,23 @@ test-clang: deps
 	cd $(CLANG)/tests && ./vantorel_tests
 
 test: test-native test-windows test-clang test-sanitize
+
+# Releases. VERSION is the project version in CMakeLists.txt, the one place it is written.
+# make dist: dist/vantorel-VERSION-win32.zip and dist/vantorel-VERSION-linux-x86_64.tar.gz
+# (reproducible); make deb: dist/vantorel_VERSION_amd64.deb; make test-dist checks all
+# three from what they ship (CI runs it); make install PREFIX=DIR installs the native
+# build.
+VERSION := $(shell sed -n 's/^project.vantorel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DIST := dist
+PREFIX ?= /usr/local
+dist: windows
+	scripts/make-dist $(VERSION) $(NATIVE) $(WINDOWS) $(DIST)
+deb: native
+	scripts/make-deb $(VERSION) $(NATIVE) $(DIST)
+test-dist: dist deb
+	tests/dist/check-artifacts $(VERSION) $(DIST) $(NATIVE) $(WINDOWS)
+install: native
+	cmake --install $(NATIVE) --prefix $(PREFIX)
 
 # The main job: scan FILE with the shipped database.
 run: native
@@ -102,7 +120,7 @@ bench-gui: windows
 
 clean:
 	rm -rf $(NATIVE) $(WINDOWS) $(CLANG)
-	rm -rf $(ASAN) $(TSAN) $(FUZZER)
+	rm -rf $(ASAN) $(TSAN) $(FUZZER) $(DIST)
 
 # make gui FILE=path: the Windows program under Wine (on a virtual display when there
 # is none), with the Russian locale its texts are written for; FILE is scanned at once.

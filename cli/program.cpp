@@ -8,6 +8,7 @@
 #include "cli/messages.h"
 #include "cli/output.h"
 #include "platform/alert.h"
+#include "vantorel_version.h"
 
 namespace vantorel::cli {
 namespace {
@@ -18,7 +19,7 @@ int Dispatch(const std::vector<std::string>& arguments) {
     return kExitOk;
   }
   if (!arguments.empty() && arguments[0] == "--version") {
-    WriteOut("vantorel 1.0\n");
+    WriteOut("vantorel " VANTOREL_VERSION "\n");
     return kExitOk;
   }
   Options options;

@@ -16,12 +16,13 @@
 #include <string>
 
 #include "resources/resource_ids.h"
+#include "vantorel_version.h"
 
 namespace {
 
-// The dialog carries the title "Vantorel v1.0" and the template's class; error boxes
-// carry message 0, "Vantorel - ошибка" in code page 1251.
-HWND FindProgramDialog() { return FindWindowA("#32770", "Vantorel v1.0"); }
+// The dialog carries the title "Vantorel v" and the version, and the template's class;
+// error boxes carry message 0, "Vantorel - ошибка" in code page 1251.
+HWND FindProgramDialog() { return FindWindowA("#32770", "Vantorel v" VANTOREL_VERSION); }
 HWND FindErrorBox() { return FindWindowA("#32770", "Vantorel - \xEE\xF8\xE8\xE1\xEA\xE0"); }
 
 bool Ready(HWND dialog, bool wantSummary) {

@@ -2,10 +2,11 @@
 #include "ui/win32/dialog_texts.h"
 
 #include "platform/cp1251.h"
+#include "vantorel_version.h"
 
 namespace vantorel {
 
-const char kWindowTitle[] = "Vantorel v1.0";
+const char kWindowTitle[] = "Vantorel v" VANTOREL_VERSION;
 const char kOpenFileFilter[] = "All files\0*.*\0";  // the literal adds the final NUL
 // "Wait for the scan to end, then add the group again": the editor keeps the text.
 const char* const kCommitDuringScanText =
