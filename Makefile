@@ -112,6 +112,16 @@ fuzz: deps
 bench: native
 	WINDOWS_BUILD=$(WINDOWS) bench/run-bench $(NATIVE)
 
+# The findings' chance model measured (about ten minutes, a few GiB of a tmpfs at a
+# time): 1,000 word-shuffled real binaries and 1,000 random files of 1 to 512 MiB must
+# show no table in 999 of 1,000, and every table an exact-run YARA search finds in the
+# compression libraries, libcrypto and the Wine DLLs must be reported; then the cost of
+# both byte orders and of the findings. Figures in docs/findings.md and bench/RESULTS.md.
+.PHONY: validate-findings
+validate-findings: native
+	scripts/validate-findings $(NATIVE)/bin/vantorel data
+	$(NATIVE)/bin/vantorel-findings-bench $(NATIVE)/bin/vantorel.mvt /usr/lib/x86_64-linux-gnu/libcrypto.so.3
+
 # The GUI benchmark under Wine (under a minute): the real program shows detail views of
 # 2,909 to ten million hits and goes back to the summary, while another thread times
 # the dialog's answers; the table on standard output and in $(WINDOWS)/gui-bench-results.md.

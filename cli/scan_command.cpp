@@ -68,8 +68,8 @@ FileProblem ProblemOfRefusal(ScanStart refused, const std::string& path, std::st
 // Reports a finished scan of `size` bytes against the ordered store. False when it ran
 // out of room for its hits.
 bool Report(const ReportStyle& style, const Options& options, const std::string& file, std::uint32_t size,
-            const SectionMap& map, ScanOutcome outcome, const OrderedStore& ordered, const ScanHits& hits,
-            TextSink& out, TextSink& err) {
+            const SectionMap& map, ScanOutcome outcome, const OrderedStore& ordered, const FindingsPlan& plan,
+            const ScanHits& hits, TextSink& out, TextSink& err) {
   if (outcome == ScanOutcome::OutOfMemory) {
     WriteFailure(style, {file, FileProblem::OutOfMemory, {}}, out, err);
     return false;
@@ -89,7 +89,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   SortRowsLikeList(report.rows);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
-    findings = FindingsFromScan(ordered, hits, size);
+    findings = plan.Build(hits, size);
     report.findings = &findings;
   }
   WriteReport(report, out);
@@ -98,7 +98,8 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
 
 // Scans one input and writes its report. True when it was scanned (or skipped).
 bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInput& input,
-                 const OrderedStore& ordered, bool showProgress, TextSink& out, TextSink& err) {
+                 const OrderedStore& ordered, const FindingsPlan& plan, bool showProgress, TextSink& out,
+                 TextSink& err) {
   if (input.kind == ScanInput::Kind::Failure) {
     FileFailure failure = input.failure;
     failure.file = PathToUtf8(failure.file.c_str());
@@ -129,8 +130,8 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     ScanNotices quiet;
     ScanHits hits;
     const ScanOutcome outcome = ScanWorker(view, ordered.store(), hits, quiet);
-    return Report(style, options, input.path, static_cast<std::uint32_t>(view.size()), map, outcome, ordered, hits,
-                  out, err);
+    return Report(style, options, input.path, static_cast<std::uint32_t>(view.size()), map, outcome, ordered, plan,
+                  hits, out, err);
   }
   const std::string file = PathToUtf8(input.path.c_str());
   if (options.maxSize) {
@@ -162,20 +163,21 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     WriteFailure(style, {file, FileProblem::Changed, {}}, out, err);
     return false;
   }
-  return Report(style, options, file, session.size(), session.sectionMap(), outcome, ordered, session.hits(), out,
-                err);
+  return Report(style, options, file, session.size(), session.sectionMap(), outcome, ordered, plan, session.hits(),
+                out, err);
 }
 
 // One worker's scans: the shared database, only read; each scan's hits are its own.
 class WorkerScans final : public ReportMaker {
  public:
-  WorkerScans(const ReportStyle& style, const Options& options, const OrderedStore& ordered)
-      : style_(style), options_(options), ordered_(ordered) {}
+  WorkerScans(const ReportStyle& style, const Options& options, const OrderedStore& ordered,
+              const FindingsPlan& plan)
+      : style_(style), options_(options), ordered_(ordered), plan_(plan) {}
   FileReport Make(const ScanInput& input) override {
     FileReport report;
     StringSink out;
     StringSink err;
-    report.failed = !ScanInputTo(style_, options_, input, ordered_, false, out, err);
+    report.failed = !ScanInputTo(style_, options_, input, ordered_, plan_, false, out, err);
     report.out = std::move(out.text());
     report.err = std::move(err.text());
     return report;
@@ -185,6 +187,7 @@ class WorkerScans final : public ReportMaker {
   const ReportStyle& style_;
   const Options& options_;
   const OrderedStore& ordered_;
+  const FindingsPlan& plan_;
 };
 
 }  // namespace
@@ -219,6 +222,8 @@ int RunScan(const Options& options) {
     PrintError(std::string(Say(Phrase::OutOfMemory)) + " (preparing the database)");
     return kExitFailure;
   }
+  // What the findings of every file need from the database, prepared once.
+  const FindingsPlan plan(ordered);
   InputSource source(options);
   unsigned jobs = options.jobs != 0 ? options.jobs : ProcessorCount();
   if (source.KnownCount() != 0 && jobs > source.KnownCount()) jobs = static_cast<unsigned>(source.KnownCount());
@@ -229,11 +234,12 @@ int RunScan(const Options& options) {
     StandardErrorSink err;
     ScanInput input;
     while (!OutputFailed() && source.Next(input)) {
-      failed |= !ScanInputTo(style, options, input, ordered, progress, out, err);
+      failed |= !ScanInputTo(style, options, input, ordered, plan, progress, out, err);
       FlushOut();
     }
   } else {
-    failed = RunOrdered(source, jobs, [&] { return std::make_unique<WorkerScans>(style, options, ordered); });
+    failed =
+        RunOrdered(source, jobs, [&] { return std::make_unique<WorkerScans>(style, options, ordered, plan); });
   }
   return failed ? kExitFailure : kExitOk;
 }

@@ -14,6 +14,8 @@ namespace {
 // tail's arithmetic out of subnormal numbers.
 constexpr double kNegligible = 1e-280;
 
+constexpr std::uint32_t kMaxTail = 256;
+
 }  // namespace
 
 namespace {
@@ -51,7 +53,10 @@ bool IsWeakValue(std::uint32_t value) {
 
 ChanceModel::ChanceModel(std::vector<Value> values, std::uint64_t offsets)
     : values_(std::move(values)), offsets_(std::max<std::uint64_t>(offsets, 1)) {
-  for (const Value& v : values_) groupHits_ += v.hits;
+  for (const Value& v : values_) {
+    groupHits_ += v.hits;
+    strongHits_ += v.weak ? 0 : v.hits;
+  }
   widths_ = static_cast<double>(std::bit_width(offsets_));
 }
 
@@ -60,16 +65,23 @@ std::uint64_t ChanceModel::WindowFor(std::uint32_t span) {
 }
 
 double ChanceModel::Chance(const Occurrence& occurrence) {
-  const double bound = std::min(CoOccurrence(occurrence.strong, occurrence.span()),
-                                Fill(occurrence.distinct, occurrence.span()));
-  return std::min(1.0, 2.0 * bound);
+  // The fill bound costs little; when it alone settles the occurrence below every
+  // threshold and the display floor, the co-occurrence tail need not be built.
+  const double fill = Fill(occurrence.distinct, occurrence.span());
+  if (2.0 * fill < finding_thresholds::kChanceFloor) return 2.0 * fill;
+  return std::min(1.0, 2.0 * std::min(CoOccurrence(occurrence.strong, occurrence.span()), fill));
 }
 
 double ChanceModel::CoOccurrence(std::uint32_t strong, std::uint32_t span) {
   if (strong < 2) return 1.0;
-  const Tail& tail = TailFor(WindowFor(span), strong - 1);
-  const double p = strong - 1 < tail.atLeast.size() ? tail.atLeast[strong - 1] : 0.0;
-  return std::min(1.0, widths_ * static_cast<double>(groupHits_) * p);
+  // P(k - 1 or more) is at most P(kMaxTail or more): past that many values the tail of
+  // any window an occurrence could be judged by is far below every threshold, and the
+  // distribution costs values x need to build.
+  const std::uint32_t need = std::min(strong - 1, kMaxTail);
+  const Tail& tail = TailFor(WindowFor(span), need);
+  const double p = need < tail.atLeast.size() ? tail.atLeast[need] : 0.0;
+  // A cluster of strong values starts at a strong hit.
+  return std::min(1.0, widths_ * static_cast<double>(strongHits_) * p);
 }
 
 // P(Bin(S - 1, q) >= n - 1), summed from its first term up while the terms matter; the

@@ -1,8 +1,9 @@
 // The chance that a cluster of a group's values as dense as an occurrence arises by
-// chance; docs/findings.md derives both bounds. With H hits of the group in a file of N
-// offsets and F window widths tried (one per power of two up to N):
+// chance; docs/findings.md derives both bounds. With H hits of the group (H_s of its
+// strong values) in a file of N offsets and F window widths tried (one per power of two
+// up to N):
 //   co-occurrence: an occurrence of k distinct strong values within W bytes (W a power
-//     of two) gets F * H * P(k - 1 or more of the group's strong values fall in W), a
+//     of two) gets F * H_s * P(k - 1 or more of the group's strong values fall in W), a
 //     Poisson-binomial tail where value v (c_v hits at random places) falls in W with
 //     probability 1 - (1 - W/N)^c_v;
 //   fill: n distinct values over S 4-byte slots get F * H * strides * P(Bin(S - 1, q)
@@ -47,7 +48,8 @@ class ChanceModel {
 
   std::vector<Value> values_;
   std::uint64_t offsets_;
-  std::uint64_t groupHits_ = 0;
+  std::uint64_t groupHits_ = 0;   // hits of all the group's values
+  std::uint64_t strongHits_ = 0;  // of its strong values
   double widths_ = 1;
   std::vector<Tail> tails_;
 };

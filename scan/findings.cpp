@@ -23,15 +23,19 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
   finding.occurrences = hits.builder_.Finish();
   std::vector<ChanceModel::Value> valueHits;
   valueHits.reserve(input.values.size());
-  for (const FindingValue& v : input.values) {
-    valueHits.push_back({v.fileHits, IsWeakValue(v.value)});
+  const std::vector<OccurrenceBuilder::Value>& weakness = hits.builder_.values();
+  for (std::size_t i = 0; i < input.values.size(); ++i) {
+    const FindingValue& v = input.values[i];
+    valueHits.push_back({v.fileHits, i < weakness.size() && weakness[i].weak});
     finding.hits += v.fileHits;
     if (v.fileHits > 0) ++finding.found;
   }
   ChanceModel model(std::move(valueHits), offsets_);
-  // The widest need per window first, so that each window's tail is built once.
+  // The widest need per window first, so that each window's tail is built once (and
+  // none for occurrences the fill bound settles alone, see ChanceModel::Chance).
   std::map<std::uint64_t, std::uint32_t> widest;
   for (const Occurrence& o : finding.occurrences) {
+    if (2.0 * model.Fill(o.distinct, o.span()) < finding_thresholds::kChanceFloor) continue;
     std::uint32_t& most = widest[ChanceModel::WindowFor(o.span())];
     most = std::max(most, o.strong);
   }
@@ -117,22 +121,12 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
   for (const std::size_t i : candidates) {
     GroupFinding& finding = findings_[i];
     const ByteOrder order = finding.input.order;
-    // Values nobody taken holds: a strong one keeps a table group its own; any keeps a
-    // group seen by chance out of the hint.
+    // A group judged a table is another's when each of its tables lies in a table of a
+    // group taken before it; a group seen by chance, when groups taken hold each of its
+    // values found.
     bool covered = true;
-    std::vector<std::size_t> holding;
-    for (const FindingValue& v : finding.input.values) {
-      if (v.fileHits == 0) continue;
-      const auto it = holders.find(AsRead(v, order));
-      if (it != holders.end()) {
-        holding.insert(holding.end(), it->second.begin(), it->second.end());
-      } else if (!finding.tableLikely || !IsWeakValue(v.value)) {
-        covered = false;
-        break;
-      }
-    }
     std::vector<std::size_t> with;
-    if (covered && finding.tableLikely) {
+    if (finding.tableLikely) {
       for (const Occurrence& o : finding.occurrences) {
         if (!IsTable(o)) continue;
         bool explained = false;
@@ -147,8 +141,16 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
           break;
         }
       }
-    } else if (covered) {
-      with = std::move(holding);
+    } else {
+      for (const FindingValue& v : finding.input.values) {
+        if (v.fileHits == 0) continue;
+        const auto it = holders.find(AsRead(v, order));
+        if (it == holders.end()) {
+          covered = false;
+          break;
+        }
+        with.insert(with.end(), it->second.begin(), it->second.end());
+      }
     }
     if (covered) {
       std::sort(with.begin(), with.end());

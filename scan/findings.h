@@ -74,12 +74,12 @@ class FindingsBuilder {
   // same bytes). Groups whose best occurrence is a table are taken in order of found
   // values (most first, then by the share of its blocks their best table holds, then
   // little-endian first, then by order closed). A group is shared with groups already
-  // taken, instead of being taken, when they hold each of its strong values found and
-  // each of its tables lies in one of theirs: a table of theirs that overlaps it with as
-  // many distinct values or more, unless it holds kOwnTableShare times the share of its
-  // blocks that theirs holds of their blocks (SHA-256's K array is all of SHA-256's K
-  // block and two fifths of SHA-512's). A group seen by chance is marked shared with the
-  // taken groups that hold all its values found, as a hint.
+  // taken, instead of being taken, when each of its tables lies in one of theirs: a
+  // table of theirs that overlaps it with as many distinct values or more, unless it
+  // holds kOwnTableShare times the share of its blocks that theirs holds of their
+  // blocks (SHA-256's K array is all of SHA-256's K block and two fifths of SHA-512's).
+  // Values found outside tables do not keep a group its own. A group seen by chance is
+  // marked shared with the taken groups that hold all its values found, as a hint.
   std::vector<GroupFinding> Finish();
 
  private:

@@ -54,7 +54,8 @@ void OccurrenceBuilder::Close() {
   open_ = false;
   if (distinct_ < 2) {
     ++singleValueRuns_;
-    std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
+    // Most runs are a lone hit: nothing was counted.
+    if (hits_ > 1) std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
     return;
   }
   Occurrence occurrence;

@@ -44,6 +44,8 @@ class OccurrenceBuilder {
 
   // Occurrences of a single distinct value seen so far (not kept).
   std::uint64_t singleValueRuns() const { return singleValueRuns_; }
+  // The values as given.
+  const std::vector<Value>& values() const { return values_; }
 
  private:
   void Close();

@@ -1,5 +1,8 @@
 // The findings of one scan: the adapter between the scan's hits, the store it read and
-// the findings model. Call while no scan writes the hits.
+// the findings model. A FindingsPlan holds what every scan of one ordered store needs
+// (each group's values, blocks and total), built once and then only read, so any
+// number of threads may build findings from it at once. Build while no scan writes
+// the hits it is given.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +14,29 @@
 
 namespace vantorel {
 
-// One finding per group and byte order with at least one hit, in the ordered store's
-// group order, from `hits`, a scan of `ordered.store()` over a file of `fileSize` bytes. Every hit is read once; no copy of them is made. Groups and
-// values are named as the source database defines them.
+class FindingsPlan {
+ public:
+  // `ordered` must outlive the plan and not change.
+  explicit FindingsPlan(const OrderedStore& ordered);
+
+  // One finding per group and byte order with at least one hit, in the ordered store's
+  // group order, from `hits`, a scan of the ordered store over a file of `fileSize`
+  // bytes. Every hit is read once; no copy of them is made. Groups and values are named
+  // as the source database defines them.
+  std::vector<GroupFinding> Build(const ScanHits& hits, std::uint64_t fileSize) const;
+
+ private:
+  struct Member {
+    std::uint32_t entry;  // in the ordered store
+  };
+  struct Group {
+    FindingInput input;           // without hit counts
+    std::vector<Member> members;  // input.values[i] is entry members[i]
+  };
+  std::vector<Group> groups_;
+};
+
+// A plan made and used once.
 std::vector<GroupFinding> FindingsFromScan(const OrderedStore& ordered, const ScanHits& hits, std::uint64_t fileSize);
 
 // A group of a report in one byte order; `finding` is null for a group without hits.

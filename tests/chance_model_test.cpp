@@ -80,6 +80,15 @@ TEST(ChanceModel, WeakValuesSpeakOnlyByFillingTheWords) {
   EXPECT_LT(strong.Chance(short_run), finding_thresholds::kPresentChance);
 }
 
+// A cluster of strong values starts at a strong hit: a weak value seen everywhere (a
+// table's zero-padded entry, a text word) does not multiply the starts of the bound.
+TEST(ChanceModel, ClustersOfStrongValuesStartAtStrongHits) {
+  std::vector<ChanceModel::Value> values(3, ChanceModel::Value{1, false});
+  values.push_back({100000, true});
+  ChanceModel model(values, 1u << 20);
+  EXPECT_LT(model.CoOccurrence(3, 16), finding_thresholds::kPresentChance / 10);
+}
+
 TEST(ChanceModel, AnOccurrenceTakesTheSmallerBoundTwiceAndNeverMoreThanOne) {
   ChanceModel model(Values(32, 3), 1u << 20);
   Occurrence o;

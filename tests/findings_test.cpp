@@ -109,19 +109,26 @@ TEST(Findings, ATableOfItsOwnKeepsAGroupPresentThoughAnotherHoldsItsValues) {
 }
 
 // Two groups of the same values in the same table: the one taken first keeps it, the
-// other is shared; a group with a value nobody present holds is never shared.
-TEST(Findings, EqualTablesGoToTheGroupOfMoreFoundValuesAndOwnValuesAreNeverShared) {
+// other is shared, even with a value of its own found alone; a table of its own keeps
+// it present.
+TEST(Findings, EqualTablesGoToTheGroupOfMoreFoundValuesAndATableOfItsOwnKeepsAGroup) {
   PlacedGroup first{"A", StrongValues(0, 40)};
   PlaceTable(first, 0x1000, 0, 40);
-  first.values.push_back(Strong(500));  // found elsewhere, alone
-  first.hits.push_back({0x90000, 40});
+  for (std::uint32_t i = 0; i < 20; ++i) {  // found elsewhere, each alone
+    first.values.push_back(Strong(500 + i));
+    first.hits.push_back({0x90000 + 0x1000 * i, 40 + i});
+  }
   PlacedGroup second{"B", StrongValues(0, 40)};
   PlaceTable(second, 0x1000, 0, 40);
   second.values.push_back(Strong(600));  // a value of its own, not found
   std::vector<GroupFinding> got = Judge({second, first});
   EXPECT_TRUE(got[1].present());
   EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
-  second.hits.push_back({0xA0000, 40});  // now found
+  second.hits.push_back({0xA0000, 40});  // now found, alone: no table of its own
+  got = Judge({second, first});
+  EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+  for (std::uint32_t i = 0; i < 12; ++i) second.values.push_back(Strong(700 + i));
+  PlaceTable(second, 0xB0000, 41, 12);  // a table nobody else has
   got = Judge({second, first});
   EXPECT_TRUE(got[0].present());
   EXPECT_TRUE(got[1].present());
@@ -140,9 +147,8 @@ TEST(Findings, AGroupSeenByChanceIsMarkedSharedWhenPresentGroupsHoldItsValues) {
   EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
 }
 
-// Sharing goes by the bytes: a group read big-endian shares with the group that holds
-// its values swapped (a table and its bytes-swapped twin), while the same numbers in
-// the other order are other bytes and another table.
+// Sharing goes by place and so by the bytes: a group read big-endian shares with the
+// group that holds its values swapped (a table and its bytes-swapped twin).
 TEST(Findings, SharingGoesByTheBytesAsRead) {
   PlacedGroup twin{"T (bytes swapped)", StrongValues(0, 100)};
   PlaceTable(twin, 0x1000, 0, 100);
@@ -152,12 +158,6 @@ TEST(Findings, SharingGoesByTheBytesAsRead) {
   std::vector<GroupFinding> got = Judge({big, twin});
   EXPECT_TRUE(got[1].present());  // little-endian first when both found as many
   EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
-
-  PlacedGroup same{"P", StrongValues(0, 20), {}, ByteOrder::Big};
-  PlaceTable(same, 0x1000, 0, 20);
-  got = Judge({same, twin});
-  EXPECT_TRUE(got[0].present());
-  EXPECT_TRUE(got[1].present());
 }
 
 TEST(Findings, ChanceIsShownToTwoDigitsDownToTheFloor) {

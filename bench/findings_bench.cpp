@@ -1,0 +1,155 @@
+// vantorel-findings-bench DATABASE [FILE...]: what reading both byte orders and building
+// the findings cost. For each file (by default a concatenation of real binaries, and
+// libcrypto): a plain pass over the mapped bytes, the library's scan on one thread with
+// 5,000 of the database's values read little-endian and read in both orders, and the
+// findings of that scan; then the findings of a scan of zeros with 0x00000000 in the
+// database (a hit at every offset). Best of five runs; a Markdown table on standard
+// output.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scan/findings_orders.h"
+#include "scan/scan_engine.h"
+#include "scan/scan_hits.h"
+#include "scan/store_findings.h"
+#include "store/constant_store.h"
+#include "store/mapped_file.h"
+
+namespace vantorel {
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+template <typename F>
+double Best(F&& run, int repeat = 5) {
+  double best = 1e30;
+  for (int i = 0; i < repeat; ++i) {
+    const double start = Now();
+    run();
+    best = std::min(best, Now() - start);
+  }
+  return best;
+}
+
+// The first `count` values of `source` (in value order) with all their references.
+bool Subset(const ConstantStore& source, std::size_t count, ConstantStore& out) {
+  for (std::uint16_t g = 0; g < source.groupCount(); ++g) {
+    if (out.AppendGroup(source.groupName(g)) < 0) return false;
+  }
+  for (const std::string& d : source.descriptions()) {
+    if (out.FindOrAppendDescription(d) < 0) return false;
+  }
+  const std::size_t n = std::min<std::size_t>(count, source.entryCount());
+  for (std::size_t e = 0; e < n; ++e) {
+    // Spread the picks over the whole table, so that every group keeps some values.
+    const ValueEntry& entry = source.entry(static_cast<std::uint32_t>(e * source.entryCount() / n));
+    for (const GroupRef& r : entry.refs) {
+      if (!out.AddValue(entry.value, r.group, r.desc)) return false;
+    }
+  }
+  out.SortValues();
+  out.RecomputeTotals();
+  return true;
+}
+
+struct Row {
+  std::string file;
+  double mib = 0, read = 0, little = 0, both = 0, findings = 0;
+  std::uint64_t hits = 0;
+  std::size_t groups = 0;
+};
+
+ScanOptions OneThread() {
+  ScanOptions options;
+  options.threads = 1;
+  return options;
+}
+
+bool Measure(const ConstantStore& values, const std::string& path, Row& row) {
+  MappedFile file;
+  if (file.OpenRead(path.c_str()) == nullptr || file.size() < 4) return false;
+  const std::span<const std::uint8_t> view = file.bytes();
+  row.file = path.substr(path.find_last_of('/') + 1);
+  row.mib = view.size() / 1048576.0;
+  volatile std::uint64_t sink = 0;
+  row.read = Best([&] {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < view.size(); i += 8) sum += view[i];
+    sink = sink + sum;
+  });
+  OrderedStore little, both;
+  if (!little.Build(values, ByteOrders::Little) || !both.Build(values, ByteOrders::Both)) return false;
+  ScanNotices quiet;
+  ScanHits hits;
+  row.little = Best([&] { ScanWorker(view, little.store(), hits, quiet, OneThread()); });
+  row.both = Best([&] { ScanWorker(view, both.store(), hits, quiet, OneThread()); });
+  row.hits = hits.hitTotal();
+  const FindingsPlan plan(both);
+  std::vector<GroupFinding> findings;
+  row.findings = Best([&] { findings = plan.Build(hits, view.size()); });
+  row.groups = findings.size();
+  return true;
+}
+
+}  // namespace
+}  // namespace vantorel
+
+int main(int argc, char** argv) {
+  using namespace vantorel;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: vantorel-findings-bench DATABASE [FILE...]\n");
+    return 2;
+  }
+  ConstantStore shipped, values;
+  if (shipped.Load(argv[1]) != kStatusOk || !Subset(shipped, 5000, values)) {
+    std::fprintf(stderr, "vantorel-findings-bench: cannot load %s\n", argv[1]);
+    return 1;
+  }
+  std::vector<std::string> files(argv + 2, argv + argc);
+  if (files.empty()) files = {"/usr/lib/x86_64-linux-gnu/libcrypto.so.3"};
+  std::printf("## Byte orders and findings\n\n");
+  std::printf("One thread, %u values (%u entries read in both orders); seconds, best of five.\n\n",
+              values.entryCount(), values.entryCount() * 2);
+  std::printf("| file | MiB | plain pass | little | both | both / little | both / plain | hits | findings | "
+              "findings / scan |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  for (const std::string& path : files) {
+    Row row;
+    if (!Measure(values, path, row)) {
+      std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
+      continue;
+    }
+    std::printf("| %s | %.0f | %.3f | %.3f | %.3f | %.2f | %.2f | %llu | %.3f | %.1f%% |\n", row.file.c_str(),
+                row.mib, row.read, row.little, row.both, row.both / row.little, row.both / row.read,
+                static_cast<unsigned long long>(row.hits), row.findings, 100.0 * row.findings / row.both);
+  }
+  // Zeros with 0x00000000 in the database: a hit at every offset, all of one value.
+  ConstantStore zero;
+  zero.AppendGroup("zero");
+  zero.FindOrAppendDescription("zero");
+  zero.AddValue(0, 0, 0);
+  zero.AddValue(1, 0, 0);
+  zero.SortValues();
+  zero.RecomputeTotals();
+  OrderedStore orderedZero;
+  orderedZero.Build(zero, ByteOrders::Both);
+  const std::uint64_t size = 1024ull << 20;
+  std::vector<std::uint8_t> zeros(size, 0);
+  ScanHits hits;
+  ScanNotices quiet;
+  const double start = Now();
+  const ScanOutcome outcome = ScanWorker(zeros, orderedZero.store(), hits, quiet);
+  const double scanned = Now();
+  const std::vector<GroupFinding> findings = FindingsFromScan(orderedZero, hits, size);
+  const double done = Now();
+  std::printf("\nZeros, 1 GiB, 0x00000000 in the database: scan %s with %llu hits in %.2f s, findings in %.2f s "
+              "(%zu group%s, %zu occurrences).\n",
+              outcome == ScanOutcome::Complete ? "complete" : "stopped (out of room)",
+              static_cast<unsigned long long>(hits.hitTotal()), scanned - start, done - scanned, findings.size(),
+              findings.size() == 1 ? "" : "s", findings.empty() ? 0 : findings[0].occurrences.size());
+  return 0;
+}
