@@ -30,6 +30,7 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
     finding.hits += v.fileHits;
     if (v.fileHits > 0) ++finding.found;
   }
+  finding.inOccurrence = hits.builder_.inOccurrence();
   ChanceModel model(std::move(valueHits), offsets_);
   // The widest need per window first, so that each window's tail is built once (and
   // none for occurrences the fill bound settles alone, see ChanceModel::Chance).
@@ -139,6 +140,13 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
         if (!explained) {
           covered = false;
           break;
+        }
+      }
+      for (std::size_t k = 0; covered && k < finding.input.values.size(); ++k) {
+        const FindingValue& v = finding.input.values[k];
+        if (k < finding.inOccurrence.size() && finding.inOccurrence[k] && !IsWeakValue(v.value) &&
+            holders.find(AsRead(v, order)) == holders.end()) {
+          covered = false;
         }
       }
     } else {

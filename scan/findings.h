@@ -41,6 +41,7 @@ struct GroupFinding {
   // with any is not present on its own.
   std::vector<std::size_t> sharedWith;
   std::vector<std::uint32_t> blockValues;  // distinct values in each block
+  std::vector<char> inOccurrence;          // per value: it lies in one of the occurrences
   bool present() const { return tableLikely && sharedWith.empty(); }
   double bestChance() const { return best < 0 ? 1.0 : occurrences[static_cast<std::size_t>(best)].chance; }
 };
@@ -77,9 +78,12 @@ class FindingsBuilder {
   // taken, instead of being taken, when each of its tables lies in one of theirs: a
   // table of theirs that overlaps it with as many distinct values or more, unless it
   // holds kOwnTableShare times the share of its blocks that theirs holds of their
-  // blocks (SHA-256's K array is all of SHA-256's K block and two fifths of SHA-512's).
-  // Values found outside tables do not keep a group its own. A group seen by chance is
-  // marked shared with the taken groups that hold all its values found, as a hint.
+  // blocks (SHA-256's K array is all of SHA-256's K block and two fifths of SHA-512's),
+  // and those groups hold each strong value of it that lies in an occurrence: values
+  // found alone do not keep a group its own (BLAKE2b's permutation bytes turn up in
+  // many files), a cluster of them does (SHA-1's round constants as immediates beside
+  // an initial table that is MD5's). A group seen by chance is marked shared with the
+  // taken groups that hold all its values found, as a hint.
   std::vector<GroupFinding> Finish();
 
  private:

@@ -12,7 +12,8 @@ OccurrenceBuilder::OccurrenceBuilder(std::vector<Value> values, std::uint16_t bl
     : values_(std::move(values)),
       direction_(direction),
       valueSeenIn_(values_.size(), 0),
-      blockSeenIn_(blockCount, 0) {}
+      blockSeenIn_(blockCount, 0),
+      inOccurrence_(values_.size(), 0) {}
 
 void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
   if (value >= values_.size()) return;
@@ -34,11 +35,13 @@ void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
     start_ = offset;
     hits_ = distinct_ = strong_ = 0;
     blocks_.clear();
+    runValues_.clear();
   }
   previous_ = offset;
   ++hits_;
   if (valueSeenIn_[value] != run_) {
     valueSeenIn_[value] = run_;
+    runValues_.push_back(value);
     ++distinct_;
     strong_ += values_[value].weak ? 0 : 1;
     const std::uint16_t block = values_[value].block;
@@ -58,6 +61,7 @@ void OccurrenceBuilder::Close() {
     if (hits_ > 1) std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
     return;
   }
+  for (const std::uint32_t v : runValues_) inOccurrence_[v] = 1;
   Occurrence occurrence;
   occurrence.first = std::min(start_, previous_);
   occurrence.last = std::max(start_, previous_);

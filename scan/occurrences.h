@@ -46,6 +46,8 @@ class OccurrenceBuilder {
   std::uint64_t singleValueRuns() const { return singleValueRuns_; }
   // The values as given.
   const std::vector<Value>& values() const { return values_; }
+  // For each value, whether it lies in an occurrence kept so far (two or more values).
+  const std::vector<char>& inOccurrence() const { return inOccurrence_; }
 
  private:
   void Close();
@@ -58,6 +60,8 @@ class OccurrenceBuilder {
   std::vector<std::uint64_t> blockSeenIn_;
   std::uint32_t strideCounts_[65] = {};  // distances 1 .. kMaxGap (index 0 unused)
   std::vector<std::uint16_t> blocks_;
+  std::vector<std::uint32_t> runValues_;  // distinct values of the occurrence being built
+  std::vector<char> inOccurrence_;
   bool open_ = false;
   std::uint64_t run_ = 0;
   std::uint32_t start_ = 0, previous_ = 0;
