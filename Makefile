@@ -112,7 +112,7 @@ fuzz: deps
 bench: native
 	WINDOWS_BUILD=$(WINDOWS) bench/run-bench $(NATIVE)
 
-# The findings' chance model measured (about ten minutes, a few GiB of a tmpfs at a
+# The findings' chance model measured (about fifteen minutes, a few GiB of a tmpfs at a
 # time): 1,000 word-shuffled real binaries and 1,000 random files of 1 to 512 MiB must
 # show no table in 999 of 1,000, and every table an exact-run YARA search finds in the
 # compression libraries, libcrypto and the Wine DLLs must be reported; then the cost of
