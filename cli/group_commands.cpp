@@ -141,7 +141,18 @@ int RunAdd(const Options& options) {
     case CommitResult::NameTaken:
       PrintDatabaseMessage(path, kMsgNameTaken);
       return kExitFailure;
-    case CommitResult::StoreRefused:  // the database cannot take the group
+    case CommitResult::DatabaseFull:
+      std::fprintf(stderr, "vantorel: %s: the database is full (65,535 groups or descriptions); nothing was added\n",
+                   PathToUtf8(path.c_str()).c_str());
+      return kExitFailure;
+    case CommitResult::TooManyNumbers:
+      std::fprintf(stderr, "vantorel: the group has more than 65,535 numbers; nothing was added\n");
+      return kExitFailure;
+    case CommitResult::ValueFull:
+      std::fprintf(stderr, "vantorel: %s: 0x%08X would have more than 65,535 references; nothing was added\n",
+                   PathToUtf8(path.c_str()).c_str(), static_cast<unsigned>(outcome.refusedValue));
+      return kExitFailure;
+    case CommitResult::StoreRefused:  // memory ran out (reported already)
     case CommitResult::NotSaved:
       PrintDatabaseMessage(path, kStatusCannotSave);
       return kExitFailure;

@@ -1,5 +1,6 @@
 #include "definitions/group_entry.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -22,6 +23,29 @@ std::size_t CountNewDescriptions(const ConstantStore& store, const ParsedDefinit
     if (!seen) fresh.push_back(block.description);
   }
   return fresh.size();
+}
+
+// Checks the 16-bit limits a group must keep: at most 65,535 numbers in the group (its
+// counter), and at most 65,535 references to any value, counting those stored. The
+// store's entries are sorted, as after every load and commit.
+CommitResult CheckNumberLimits(const ConstantStore& store, const ParsedDefinition& parsed,
+                               std::uint32_t& refusedValue) {
+  std::vector<std::uint32_t> numbers;
+  for (const DefinitionBlock& block : parsed.blocks) numbers.insert(numbers.end(), block.numbers.begin(), block.numbers.end());
+  if (numbers.size() > ConstantStore::kMaxRefs) return CommitResult::TooManyNumbers;
+  std::sort(numbers.begin(), numbers.end());
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j < numbers.size() && numbers[j] == numbers[i]) ++j;
+    std::uint32_t entry = 0;
+    const std::size_t stored = store.FindValue(numbers[i], entry) ? store.entry(entry).refs.size() : 0;
+    if (stored + (j - i) > ConstantStore::kMaxRefs) {
+      refusedValue = numbers[i];
+      return CommitResult::ValueFull;
+    }
+    i = j;
+  }
+  return CommitResult::Added;
 }
 
 // Adds every block to group g; the store is known to have room for the descriptions.
@@ -87,6 +111,12 @@ CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunnin
   try {
     if (store.groupCount() >= ConstantStore::kMaxGroups ||
         store.descCount() + CountNewDescriptions(store, parsed) > ConstantStore::kMaxDescriptions) {
+      outcome.result = CommitResult::DatabaseFull;
+      return outcome;
+    }
+    const CommitResult limits = CheckNumberLimits(store, parsed, outcome.refusedValue);
+    if (limits != CommitResult::Added) {
+      outcome.result = limits;
       return outcome;
     }
   } catch (...) {

@@ -18,9 +18,14 @@ enum class CommitResult {
   SyntaxError,           // parseCode says which; the store was not touched
   RefusedWhileScanning,  // valid, but a scan runs: the store was not touched
   NameTaken,             // a group of that name exists: nothing added
-  // The store cannot take the group (65,535 groups, or descriptions beyond 65,535, or
-  // memory ran out before the group was appended): nothing added.
-  StoreRefused,
+  // The database is full: 65,535 groups, or descriptions beyond 65,535. Nothing added.
+  DatabaseFull,
+  // The group has more than 65,535 numbers, which its 16-bit counter cannot count:
+  // nothing added.
+  TooManyNumbers,
+  // A value (refusedValue) would have more than 65,535 references: nothing added.
+  ValueFull,
+  StoreRefused,  // memory ran out before the group was appended: nothing added
   Added,     // the group is in the store, sorted in; no save was asked for
   Saved,     // ... and the file holds it
   NotSaved,  // ... but the file could not be written
@@ -38,9 +43,10 @@ struct CommitOutcome {
   StatusCode parseCode = kStatusOk;  // kStatusOk or 7..16
   std::size_t caretOffset = 0;       // 0 on success, else the error's byte offset
   int groupIndex = -1;               // the new group's index when it was added
-  // Numbers the store refused (memory, or a value's 65,535-reference limit); the store
-  // reported memory itself. The group and its other numbers stay.
+  // Numbers the store refused as memory ran out (it reported that itself). The group
+  // and its other numbers stay.
   std::uint32_t valuesNotAdded = 0;
+  std::uint32_t refusedValue = 0;  // the value of a ValueFull refusal
 };
 
 // Checks `text` (CP1251 bytes; a NUL or 0x01 inside is refused with code 9 at it) and,

@@ -174,10 +174,46 @@ TEST_F(GroupEntryTest, FullStoreRefusesTheGroupWhole) {
   }
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" \"new\"={1}", path_.c_str());
   EXPECT_EQ(outcome.parseCode, kStatusOk);
-  EXPECT_EQ(outcome.result, CommitResult::StoreRefused);
+  EXPECT_EQ(outcome.result, CommitResult::DatabaseFull);
   EXPECT_EQ(store_.groupCount(), ConstantStore::kMaxGroups);
   EXPECT_EQ(store_.descCount(), 0);
   EXPECT_EQ(store_.entryCount(), 0u);
+}
+
+// A definition of `count` numbers, each `value`, under one description.
+std::string Repeated(const std::string& name, std::uint32_t value, std::size_t count) {
+  std::string text = "name=\"" + name + "\" init={";
+  const std::string number = std::to_string(value) + " ";
+  text.reserve(text.size() + count * number.size() + 1);
+  for (std::size_t i = 0; i < count; ++i) text += number;
+  return text + "}";
+}
+
+// The 16-bit limits refuse a group whole, before anything of it is kept: 65,535
+// numbers in one group (its counter), 65,535 references to one value (the record's
+// count), with what is stored counted too. At the limit itself the group goes in.
+TEST_F(GroupEntryTest, GroupsBeyondTheSixteenBitLimitsAreRefusedWhole) {
+  const CommitOutcome tooMany = CommitDefinition(store_, Repeated("too many", 9, 65536), path_.c_str());
+  EXPECT_EQ(tooMany.result, CommitResult::TooManyNumbers);
+  EXPECT_EQ(store_.groupCount(), 0);
+  EXPECT_FALSE(testing::PathExists(path_));
+
+  const CommitOutcome atLimit = CommitDefinition(store_, Repeated("at the limit", 7, 65535), path_.c_str());
+  ASSERT_EQ(atLimit.result, CommitResult::Saved);
+  ASSERT_EQ(store_.entryCount(), 1u);
+  EXPECT_EQ(store_.entry(0).refs.size(), 65535u);
+  EXPECT_EQ(store_.perGroupTotals()[0], 65535);
+  const testing::Bytes saved = ReadFileBytes(path_);
+
+  // One more reference to 7, among new values: refused, and nothing of it stays.
+  const CommitOutcome oneMore = CommitDefinition(store_, "name=\"one more\" init={1 7 8}", path_.c_str());
+  EXPECT_EQ(oneMore.result, CommitResult::ValueFull);
+  EXPECT_EQ(oneMore.refusedValue, 7u);
+  EXPECT_EQ(store_.groupCount(), 1);
+  EXPECT_EQ(store_.entryCount(), 1u);
+  EXPECT_EQ(ReadFileBytes(path_), saved);
+  // Other values are still welcome.
+  EXPECT_EQ(CommitDefinition(store_, "name=\"other\" init={1 8}", path_.c_str()).result, CommitResult::Saved);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ CommitBox BoxFor(const CommitOutcome& outcome) {
       return {kMsgSaved, kMsgProductName, false};
     case CommitResult::SyntaxError:
     case CommitResult::RefusedWhileScanning:
+    case CommitResult::DatabaseFull:  // the dialog words these itself
+    case CommitResult::TooManyNumbers:
+    case CommitResult::ValueFull:
     case CommitResult::Added:  // no save was asked for: nothing to report
       break;
   }

@@ -20,8 +20,9 @@ struct CommitBox {
   bool error = false;  // error icon; otherwise a plain OK box
 };
 
-// NameTaken: 17 / 0, error. Saved: 3 / 4, plain. NotSaved and StoreRefused (the
-// database cannot take the group): 2 / 0, error.
+// NameTaken: 17 / 0, error. Saved: 3 / 4, plain. NotSaved and StoreRefused (memory
+// ran out): 2 / 0, error. The limits (DatabaseFull, TooManyNumbers, ValueFull) have no
+// text in the table: the dialog words them itself.
 CommitBox BoxFor(const CommitOutcome& outcome);
 
 }  // namespace vantorel

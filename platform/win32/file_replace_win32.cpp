@@ -6,6 +6,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_replace.h"
+#include "platform/win32/long_path_win32.h"
 
 namespace vantorel {
 namespace {
@@ -21,7 +22,8 @@ HANDLE CreateTemporary(const std::string& target, std::string& name) {
     std::snprintf(suffix, sizeof suffix, ".%lx%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                   temporaryCounter.fetch_add(1));
     name = target + suffix;
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(LongPathForm(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
@@ -51,9 +53,11 @@ ReplaceOutcome WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 // MoveFileExA over a file another process is reading fails with a sharing error for
 // as long as that reader holds it; readers hold it briefly, so a few tries follow.
-bool MoveOver(const char* from, const char* to) {
+bool MoveOver(const std::string& from, const std::string& to) {
+  const std::wstring longFrom = LongPathForm(from);
+  const std::wstring longTo = LongPathForm(to);
   for (int attempt = 0; attempt < 200; ++attempt) {
-    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(longFrom.c_str(), longTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD error = GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
       return false;
@@ -83,9 +87,9 @@ ReplaceOutcome ReplaceFileContents(const char* path, std::span<const std::uint8_
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
       outcome = ReplaceOutcome::CannotRename;
   }
-  if (outcome == ReplaceOutcome::Replaced && (CheckFault(FaultPoint::Rename) || !MoveOver(temporary.c_str(), target.c_str())))
+  if (outcome == ReplaceOutcome::Replaced && (CheckFault(FaultPoint::Rename) || !MoveOver(temporary, target)))
     outcome = ReplaceOutcome::CannotRename;
-  if (outcome != ReplaceOutcome::Replaced) DeleteFileA(temporary.c_str());
+  if (outcome != ReplaceOutcome::Replaced) DeleteFileW(LongPathForm(temporary).c_str());
   return outcome;
 }
 

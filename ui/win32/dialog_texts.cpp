@@ -12,6 +12,13 @@ const char kOpenFileFilter[] = "All files\0*.*\0";  // the literal adds the fina
 const char* const kCommitDuringScanText =
     "Дождитесь окончания сканирования, затем добавьте группу снова"_cp1251;
 
+// "The database is full (65,535 groups or descriptions): the group was not added."
+const char* const kDatabaseFullText = "База заполнена (65535 групп или описаний): группа не добавлена"_cp1251;
+// "The group has more than 65,535 numbers: it was not added."
+const char* const kTooManyNumbersText = "В группе больше 65535 чисел: группа не добавлена"_cp1251;
+// "The value 0x... would be given more than 65,535 times: the group was not added."
+const char* const kValueFullFormat = "Число 0x%08lX было бы задано больше 65535 раз: группа не добавлена"_cp1251;
+
 // "The previous database file could not be read; it was kept as " and the path.
 const char* const kDatabaseKeptAsText = "Прежний файл базы не удалось прочитать, он сохранен как "_cp1251;
 

@@ -9,6 +9,11 @@ extern const char kWindowTitle[];
 // "All files", NUL, "*.*", NUL, NUL: one description and pattern pair.
 extern const char kOpenFileFilter[];
 extern const char* const kCommitDuringScanText;
+// Commits refused by the database's 16-bit limits; the last is a wsprintfA format
+// taking the value as an unsigned long.
+extern const char* const kDatabaseFullText;
+extern const char* const kTooManyNumbersText;
+extern const char* const kValueFullFormat;
 // Put before the path of a database that could not be loaded and was kept aside by the
 // first save.
 extern const char* const kDatabaseKeptAsText;

@@ -34,6 +34,17 @@ void MainDialog::CommitGroup() {
     ErrorBox(kCommitDuringScanText);
     return;
   }
+  // The 16-bit limits: refused whole, in words of the dialog's own.
+  if (outcome.result == CommitResult::DatabaseFull || outcome.result == CommitResult::TooManyNumbers) {
+    ErrorBox(outcome.result == CommitResult::DatabaseFull ? kDatabaseFullText : kTooManyNumbersText);
+    return;
+  }
+  if (outcome.result == CommitResult::ValueFull) {
+    char refusal[160];
+    wsprintfA(refusal, kValueFullFormat, static_cast<unsigned long>(outcome.refusedValue));
+    ErrorBox(refusal);
+    return;
+  }
   const CommitBox box = BoxFor(outcome);
   if (box.text >= 0)
     MessageBoxA(hwnd, context.Text(box.text), context.Text(box.caption), box.error ? MB_ICONERROR : MB_OK);
