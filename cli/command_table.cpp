@@ -38,13 +38,25 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::MaxSize, "--max-size", nullptr, "N",
      "skip files larger than N bytes (suffix K, M or G for KiB, MiB, GiB) with a\n"
      "note on standard error; default: no limit below 4 GiB"},
+    {OptionId::Base, "--base", nullptr, "ADDR",
+     "a file of no known format (a flash dump) is loaded at ADDR (hexadecimal, 0x\n"
+     "optional): hits get ADDR + offset; refused for PE, ELF and Mach-O files"},
+    {OptionId::Export, "--export", nullptr, "ida|ghidra|r2|binja",
+     "instead of the report, a script that labels each table found in the one FILE:\n"
+     "IDAPython, a Ghidra Script Manager script, commands for r2 -i, or a Binary\n"
+     "Ninja snippet; plain data needs --base"},
+    {OptionId::Yara, "--yara", nullptr, nullptr,
+     "YARA rules: one per group, each value as a 4-byte string in both byte orders,\n"
+     "matching a file that holds all of a group's values in one order"},
 };
 
 constexpr OptionId kScanOptions[] = {
     OptionId::Db,      OptionId::Json,      OptionId::JsonLines, OptionId::Summary, OptionId::All,
     OptionId::Missing, OptionId::Hits,      OptionId::Group,     OptionId::ByteOrder, OptionId::Jobs,
-    OptionId::Recursive, OptionId::FilesFrom, OptionId::Nul,     OptionId::MaxSize};
+    OptionId::Recursive, OptionId::FilesFrom, OptionId::Nul,     OptionId::MaxSize, OptionId::Base,
+    OptionId::Export};
 constexpr OptionId kDatabaseOnly[] = {OptionId::Db};
+constexpr OptionId kExportOptions[] = {OptionId::Db, OptionId::Yara};
 
 constexpr CommandSpec kCommands[] = {
     {"scan", "FILE...", 1, kAnyNumber, kScanOptions,
@@ -65,6 +77,9 @@ constexpr CommandSpec kCommands[] = {
      "present groups G ([big] or [little] when read the other way); \"also seen,\n"
      "likely by chance\" counts the groups with hits but no table.\n"
      "\n"
+     "PE, ELF (section headers, else PT_LOAD segments as LOAD0, LOAD1, ...) and Mach-O\n"
+     "files, thin or universal, give each hit and table its load address and section.\n"
+     "\n"
      "A FILE of - is standard input. With --recursive a FILE may be a folder.\n"
      "Exit status: 0 when every file was scanned, 1 when any could not be, 2 wrong usage.\n",
      RunScan},
@@ -80,6 +95,8 @@ constexpr CommandSpec kCommands[] = {
      "The database is written as add writes it (the user's database when installed).\n", RunRemove},
     {"show", "GROUP", 1, 1, kDatabaseOnly, "print a stored group as definition text", "", RunShow},
     {"groups", "", 0, 0, kDatabaseOnly, "list the stored groups with their number of constants", "", RunGroups},
+    {"export", "[GROUP...]", 0, kAnyNumber, kExportOptions,
+     "write YARA rules (--yara) for the groups named, or for every group", "", RunExport},
     {"help", "[COMMAND]", 0, 1, {}, "print this help, or a command's", "", RunHelp},
 };
 

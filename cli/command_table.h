@@ -27,6 +27,9 @@ enum class OptionId {
   FilesFrom,
   Nul,
   MaxSize,
+  Base,
+  Export,
+  Yara,
 };
 
 struct OptionSpec {

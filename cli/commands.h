@@ -21,6 +21,7 @@ int RunRemove(const Options& options);
 int RunShow(const Options& options);
 int RunGroups(const Options& options);
 int RunHelp(const Options& options);
+int RunExport(const Options& options);
 
 // "vantorel: " + text + LF on standard error.
 void PrintError(std::string_view text);

@@ -32,6 +32,8 @@ enum class FileProblem {
   OutOfMemory,       // the scan ran out of room for its hits
   Changed,           // the file was cut while it was scanned
   ReadError,         // anything else; the system's text says what
+  BaseOnKnownFormat, // --base for a file whose headers give its addresses (systemText: its format)
+  NoAddresses,       // --export for plain data, which has none
 };
 
 struct PathFacts {

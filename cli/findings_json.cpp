@@ -1,5 +1,6 @@
 #include "cli/findings_json.h"
 
+#include "cli/file_format.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
 #include "scan/store_findings.h"
@@ -12,12 +13,11 @@ void WriteOccurrence(const FindingsReportInput& input, const GroupFinding& findi
   json.BeginObject();
   json.Key("start"), json.Number(o.first);
   json.Key("end"), json.Number(o.last + 3);
-  int section = -1;
-  const std::uint64_t address = input.map.TranslateOffset(o.first, section);
+  const HitPlace place = PlaceOf(input.map, o.first);
   json.Key("address");
-  section >= 0 ? json.Number(address) : json.Null();
+  place.address ? json.Number(*place.address) : json.Null();
   json.Key("section");
-  section >= 0 ? json.String(input.map.SectionName(section)) : json.Null();
+  place.section ? json.String(*place.section) : json.Null();
   json.Key("values"), json.Number(o.distinct);
   json.Key("hits"), json.Number(o.hits);
   json.Key("stride"), json.Number(o.stride);

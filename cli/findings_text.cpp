@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/cp1251.h"
+#include "cli/file_format.h"
 #include "platform/text_order.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
@@ -44,10 +45,11 @@ bool IsTable(const Occurrence& o) { return o.chance < finding_thresholds::kPrese
 void AppendOccurrence(const FindingsReportInput& input, const GroupFinding& finding, const Occurrence& o,
                       std::string& out) {
   Appendf(out, "      %s-%s", HexOffset(o.first).c_str(), HexOffset(o.last + 3).c_str());
-  int section = -1;
-  const std::uint64_t address = input.map.TranslateOffset(o.first, section);
-  if (section >= 0) {
-    Appendf(out, "  %s %s", FormatAddress(address).c_str(), Utf8(input.map.SectionName(section)).c_str());
+  const std::optional<Location> where = input.map.Locate(o.first);
+  if (where && where->address) {
+    const std::string section =
+        where->section >= 0 ? PrintableName(input.map.sections[static_cast<std::size_t>(where->section)].name) : "";
+    Appendf(out, "  %s %s", FormatAddress(*where->address).c_str(), Utf8(section).c_str());
   }
   Appendf(out, "  %u values  stride %u  chance %s", o.distinct, o.stride, FormatChance(o.chance).c_str());
   // The blocks, for a group of several; past two, a count keeps the line readable.

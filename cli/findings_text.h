@@ -10,13 +10,13 @@
 #include "cli/options.h"
 #include "scan/findings.h"
 #include "scan/findings_orders.h"
-#include "scan/section_map.h"
+#include "formats/address_map.h"
 
 namespace vantorel::cli {
 
 struct FindingsReportInput {
   const OrderedStore& ordered;  // its source names the groups
-  const SectionMap& map;
+  const AddressMap& map;  // where the file's bytes are loaded
   const std::vector<GroupFinding>& findings;
   int wanted = -1;  // the group --group names, or -1
 };

@@ -91,6 +91,9 @@ constexpr ProblemInfo kProblems[] = {
      "недостаточно памяти для найденных значений; сканирование прервано"},
     {"changed", "the file changed while it was read", "файл изменился во время чтения"},
     {"read-error", nullptr, nullptr},
+    {"base-on-known-format", nullptr, nullptr},
+    {"no-addresses", "plain data has no addresses to label; give its load address with --base",
+     "у простых данных нет адресов для меток; укажите адрес загрузки в --base"},
 };
 
 }  // namespace
@@ -105,6 +108,13 @@ std::string ProblemText(FileProblem problem, const std::string& systemText) {
     case FileProblem::ReadError:
       if (chosen == Language::Russian) return TableText(kMsgFileLoadError) + ": " + systemText;
       return systemText;
+    case FileProblem::BaseOnKnownFormat:
+      if (chosen == Language::Russian) {
+        return "--base только для файлов неизвестного формата; это " + systemText + ", адреса даны в его заголовках";
+      }
+      return "--base is only for files of no known format; this is " + systemText + ", whose headers give the addresses";
+    case FileProblem::NoAddresses:
+      return chosen == Language::Russian ? info.russian : info.english;
     case FileProblem::PermissionDenied:
       // The system's own words in English, when it gave some.
       if (chosen == Language::English && !systemText.empty()) return systemText;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/command_table.h"
+#include "cli/file_format.h"
 
 namespace vantorel::cli {
 namespace {
@@ -87,6 +88,21 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
       options.maxSize = size;
       break;
     }
+    case OptionId::Base:
+      if (!ParseBaseAddress(value, options.base)) {
+        error = "--base needs a hexadecimal address of at most 16 digits";
+        return false;
+      }
+      options.baseGiven = true;
+      break;
+    case OptionId::Export:
+      if (!ParseLabelTool(value, options.exportTool)) {
+        error = "--export needs ida, ghidra, r2 or binja";
+        return false;
+      }
+      options.exportGiven = true;
+      break;
+    case OptionId::Yara: options.yara = true; break;
   }
   return true;
 }
@@ -94,7 +110,13 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
 // Options that would change nothing in the combination given are refused rather than
 // ignored, so that a user who expects an effect learns there is none.
 bool CheckCombination(const Options& options, std::string& error) {
-  if (options.json && options.jsonLines) {
+  if (options.exportGiven && (options.json || options.jsonLines || options.summary || options.hits)) {
+    error = "--export writes a script, not a report: leave out --json, --json-lines, --summary and --hits";
+  } else if (options.exportGiven && (options.operands.size() != 1 || options.recursive || options.filesFromGiven)) {
+    error = "--export writes the script of one FILE";
+  } else if (options.command != nullptr && std::string_view(options.command->name) == "export" && !options.yara) {
+    error = "export needs the form to write: --yara";
+  } else if (options.json && options.jsonLines) {
     error = "--json and --json-lines are two forms of one output: give one";
   } else if (options.all && (options.json || options.jsonLines)) {
     error = "--all changes only the text report: the JSON forms list every group";

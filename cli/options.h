@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "exports/label_script.h"
 #include "scan/findings_orders.h"
 
 namespace vantorel::cli {
@@ -35,6 +36,11 @@ struct Options {
   bool filesFromGiven = false;
   bool nulSeparated = false;    // -0: LIST is NUL-separated
   std::optional<std::uint64_t> maxSize;  // --max-size N
+  bool baseGiven = false;       // --base ADDR: plain data is raw data loaded at ADDR
+  std::uint64_t base = 0;
+  bool exportGiven = false;     // scan --export TOOL: a label script instead of the report
+  LabelTool exportTool = LabelTool::Ida;
+  bool yara = false;            // export --yara
   std::vector<std::string> operands;
 };
 

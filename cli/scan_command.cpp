@@ -15,7 +15,10 @@
 #include "cli/ordered_runner.h"
 #include "cli/output.h"
 #include "cli/scan_inputs.h"
+#include "cli/file_format.h"
 #include "cli/scan_report.h"
+#include "exports/label_script.h"
+#include "exports/table_labels.h"
 #include "cli/standard_input.h"
 #include "cli/text_escape.h"
 #include "platform/console.h"
@@ -65,14 +68,44 @@ FileProblem ProblemOfRefusal(ScanStart refused, const std::string& path, std::st
   return ExplainUnopenable(path, systemText);
 }
 
+// The address map of the bytes in `view`, as the options ask. False, with the failure
+// written, when --base is given for a recognised format or --export for plain data.
+bool ChooseMap(const ReportStyle& style, const Options& options, const std::string& file,
+               std::span<const std::uint8_t> view, AddressMap& map, TextSink& out, TextSink& err) {
+  if (ChooseAddressMap(options, view, map) == MapChoice::BaseOnRecognisedFormat) {
+    WriteFailure(style, {file, FileProblem::BaseOnKnownFormat, map.Describe()}, out, err);
+    return false;
+  }
+  if (options.exportGiven && !map.HasAddresses()) {
+    WriteFailure(style, {file, FileProblem::NoAddresses, {}}, out, err);
+    return false;
+  }
+  return true;
+}
+
 // Reports a finished scan of `size` bytes against the ordered store. False when it ran
 // out of room for its hits.
 bool Report(const ReportStyle& style, const Options& options, const std::string& file, std::uint32_t size,
-            const SectionMap& map, ScanOutcome outcome, const OrderedStore& ordered, const FindingsPlan& plan,
+            const SectionMap& map, const AddressMap& addresses, ScanOutcome outcome, const OrderedStore& ordered,
+            const FindingsPlan& plan,
             const ScanHits& hits, TextSink& out, TextSink& err) {
   if (outcome == ScanOutcome::OutOfMemory) {
     WriteFailure(style, {file, FileProblem::OutOfMemory, {}}, out, err);
     return false;
+  }
+  if (options.exportGiven) {
+    // The script labelling each table judged present, and a note of those left out for
+    // want of an address.
+    const std::vector<GroupFinding> findings = plan.Build(hits, size);
+    const std::vector<TableSpot> spots = PresentTables(findings, ordered.source().groupNames());
+    std::size_t unplaced = 0;
+    const std::vector<Label> labels = TableLabels(spots, addresses, unplaced);
+    out.Write(LabelScript(options.exportTool, file, labels));
+    if (unplaced > 0) {
+      err.Write("vantorel: " + EscapeForTerminal(file) + ": " + std::to_string(unplaced) +
+                " table(s) lie outside the loaded sections and have no label\n");
+    }
+    return true;
   }
   ScanReport report;
   report.style = &style;
@@ -80,6 +113,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   report.file = file;
   report.size = size;
   report.map = &map;
+  report.addresses = &addresses;
   report.ordered = &ordered;
   report.hits = &hits;
   report.rows = SummaryRows(ordered.store(), hits);
@@ -127,11 +161,13 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     SectionMap map;
     map.BuildSectionMap(view);
+    AddressMap addresses;
+    if (!ChooseMap(style, options, input.path, view, addresses, out, err)) return false;
     ScanNotices quiet;
     ScanHits hits;
     const ScanOutcome outcome = ScanWorker(view, ordered.store(), hits, quiet);
-    return Report(style, options, input.path, static_cast<std::uint32_t>(view.size()), map, outcome, ordered, plan,
-                  hits, out, err);
+    return Report(style, options, input.path, static_cast<std::uint32_t>(view.size()), map, addresses, outcome,
+                  ordered, plan, hits, out, err);
   }
   const std::string file = PathToUtf8(input.path.c_str());
   if (options.maxSize) {
@@ -149,6 +185,11 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     WriteFailure(style, {file, problem, systemText}, out, err);
     return false;
   }
+  AddressMap addresses;
+  if (!ChooseMap(style, options, file, session.view(), addresses, out, err)) {
+    session.Finish();
+    return false;
+  }
   ScanOutcome outcome;
   if (showProgress && session.size() > kProgressThreshold) {
     TerminalProgress progress(file);
@@ -163,8 +204,8 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     WriteFailure(style, {file, FileProblem::Changed, {}}, out, err);
     return false;
   }
-  return Report(style, options, file, session.size(), session.sectionMap(), outcome, ordered, plan, session.hits(),
-                out, err);
+  return Report(style, options, file, session.size(), session.sectionMap(), addresses, outcome, ordered, plan,
+                session.hits(), out, err);
 }
 
 // One worker's scans: the shared database, only read; each scan's hits are its own.

@@ -6,6 +6,7 @@
 
 #include "cli/findings_json.h"
 #include "cli/findings_text.h"
+#include "cli/file_format.h"
 #include "cli/hit_rows.h"
 #include "cli/json_writer.h"
 #include "cli/messages.h"
@@ -83,27 +84,23 @@ void ForEachListedHit(const ScanReport& report, const std::function<void(const S
 }
 
 FindingsReportInput FindingsInput(const ScanReport& report) {
-  return FindingsReportInput{*report.ordered, *report.map, *report.findings, report.style->wantedGroup};
+  return FindingsReportInput{*report.ordered, *report.addresses, *report.findings, report.style->wantedGroup};
 }
 
 void WriteFormatLine(const ScanReport& report, TextSink& out) {
-  const SectionMap& map = *report.map;
-  out.Write(Format("%s: %u bytes, ", EscapeForTerminal(report.file).c_str(), report.size));
-  if (map.isPeImage) {
-    out.Write(Format("%s image, base 0x%s\n", map.is64 ? "PE32+" : "PE32",
-                     FormatAddress(map.imageBase).substr(1).c_str()));
-  } else {
-    out.Write("plain data\n");
-  }
+  out.Write(Format("%s: %u bytes, %s\n", EscapeForTerminal(report.file).c_str(), report.size,
+                   EscapeForTerminal(report.addresses->Describe()).c_str()));
 }
 
 void WriteTextHits(const ScanReport& report, TextSink& out) {
-  const bool pe = report.map->isPeImage != 0;
+  const AddressMap& map = *report.addresses;
   const auto heading = [&](const SummaryRow& row) { out.Write(Format("  hits of %s:\n", Shown(row.name).c_str())); };
   ForEachListedHit(report, heading, [&](const SummaryRow&, const DetailRow& hit) {
-    if (pe) {
-      out.Write(Format("    %s  %-18s %-8s  %s  %s\n", hit.offsetText.c_str(), hit.addressText.c_str(),
-                       Shown(hit.sectionText).c_str(), hit.valueText.c_str(), Shown(hit.description).c_str()));
+    if (map.HasAddresses()) {
+      const HitPlace place = PlaceOf(map, hit.offset);
+      out.Write(Format("    %s  %-18s %-8s  %s  %s\n", hit.offsetText.c_str(),
+                       place.address ? FormatAddress(*place.address).c_str() : "",
+                       Shown(place.section.value_or("")).c_str(), hit.valueText.c_str(), Shown(hit.description).c_str()));
     } else {
       out.Write(Format("    %s  %s  %s\n", hit.offsetText.c_str(), hit.valueText.c_str(), Shown(hit.description).c_str()));
     }
@@ -151,15 +148,22 @@ void HitFields(JsonWriter& json, const ScanReport& report, const SummaryRow& row
   }
   json.Key("offset");
   json.Number(hit.offset);
+  // The object of version 1 (--summary) keeps the PE section table's places.
+  HitPlace place;
+  if (report.style->summary) {
+    if (hit.section >= 0) place = {hit.address, hit.sectionText};
+  } else {
+    place = PlaceOf(*report.addresses, hit.offset);
+  }
   json.Key("address");
-  if (hit.section >= 0) {
-    json.Number(hit.address);
+  if (place.address) {
+    json.Number(*place.address);
   } else {
     json.Null();
   }
   json.Key("section");
-  if (hit.section >= 0) {
-    json.String(hit.sectionText);
+  if (place.section) {
+    json.String(*place.section);
   } else {
     json.Null();
   }
@@ -182,15 +186,16 @@ void FileSummaryFields(JsonWriter& json, const ScanReport& report) {
   json.Number(report.size);
   json.Key("pe");
   json.Bool(map.isPeImage != 0);
+  if (!report.style->summary) {
+    WriteFormatFields(json, *report.addresses);
+    AppendFindingsJson(FindingsInput(report), json);
+    return;
+  }
   json.Key("imageBase");
   if (map.isPeImage) {
     json.Number(map.imageBase);
   } else {
     json.Null();
-  }
-  if (!report.style->summary) {
-    AppendFindingsJson(FindingsInput(report), json);
-    return;
   }
   json.Key("groups");
   json.BeginArray();

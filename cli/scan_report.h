@@ -16,6 +16,7 @@
 #include "scan/findings_orders.h"
 #include "scan/result_views.h"
 #include "scan/scan_hits.h"
+#include "formats/address_map.h"
 #include "scan/section_map.h"
 #include "store/constant_store.h"
 
@@ -37,7 +38,8 @@ struct ScanReport {
   const Options* options = nullptr;  // what the findings' text reads of them (--all, --missing)
   std::string file;                  // the name as given (UTF-8 on Windows, any bytes elsewhere)
   std::uint32_t size = 0;
-  const SectionMap* map = nullptr;
+  const SectionMap* map = nullptr;        // the PE section table the hit rows are read with
+  const AddressMap* addresses = nullptr;  // where the file's bytes are loaded
   const OrderedStore* ordered = nullptr;  // the database in the byte orders read
   const ScanHits* hits = nullptr;         // the scan's hits, against ordered->store()
   // Summary rows of the ordered store in the list's order; a group read big-endian is

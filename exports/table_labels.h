@@ -36,8 +36,10 @@ struct TableSpot {
 std::vector<TableSpot> PresentTables(std::span<const GroupFinding> findings,
                                      std::span<const std::string> groupNames);
 
-// The labels of `spots` at their addresses in `map`; `unplaced` counts the spots that
-// have none.
+// The labels of `spots` at their addresses in `map`, one an address: of spots that
+// start at the same address the one holding the larger share of its group names the
+// label and the others are named in its comment. `unplaced` counts the spots that have
+// no address.
 std::vector<Label> TableLabels(std::span<const TableSpot> spots, const AddressMap& map, std::size_t& unplaced);
 
 }  // namespace vantorel

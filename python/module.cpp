@@ -127,10 +127,28 @@ PYBIND11_MODULE(_vantorel, m) {
                "', offset=" + std::to_string(h.offset) + ", value=" + std::to_string(h.value) + ")";
       });
 
+  py::class_<SectionReport>(m, "Section", "A section of the scanned file.")
+      .def_readonly("name", &SectionReport::name)
+      .def_readonly("offset", &SectionReport::offset, "File offset of its first byte.")
+      .def_readonly("size", &SectionReport::size, "Bytes in the file.")
+      .def_readonly("address", &SectionReport::address, "Load address, or None when not loaded.");
+
+  py::class_<SliceReport>(m, "Slice", "A slice of a universal Mach-O file.")
+      .def_readonly("machine", &SliceReport::machine)
+      .def_readonly("offset", &SliceReport::offset)
+      .def_readonly("size", &SliceReport::size)
+      .def_readonly("bits", &SliceReport::bits)
+      .def_readonly("byte_order", &SliceReport::byteOrder);
+
   py::class_<ScanReport>(m, "ScanReport")
       .def_readonly("size", &ScanReport::size)
       .def_readonly("format", &ScanReport::format)
+      .def_readonly("machine", &ScanReport::machine)
+      .def_readonly("bits", &ScanReport::bits)
+      .def_readonly("byte_order", &ScanReport::byteOrder)
       .def_readonly("image_base", &ScanReport::imageBase)
+      .def_readonly("sections", &ScanReport::sections)
+      .def_readonly("slices", &ScanReport::slices)
       .def_property_readonly("complete", [](const ScanReport& r) { return r.end == ScanEnd::Complete; })
       .def_readonly("groups", &ScanReport::groups)
       .def_readonly("hits", &ScanReport::hits);

@@ -1,5 +1,6 @@
 #include "python/scan_report.h"
 
+#include "formats/address_map.h"
 #include "platform/cp1251.h"
 #include "scan/byte_order.h"
 #include "scan/finding_thresholds.h"
@@ -14,16 +15,20 @@
 namespace vantorel::python {
 namespace {
 
-OccurrenceReport ReportOccurrence(const GroupFinding& finding, const Occurrence& o, const SectionMap& map) {
+// The address and section name of `offset`, as the command line's JSON gives them.
+void Place(const AddressMap& map, std::uint64_t offset, std::optional<std::uint64_t>& address,
+           std::optional<std::string>& section) {
+  const std::optional<Location> where = map.Locate(offset);
+  if (!where) return;
+  address = where->address;
+  if (where->section >= 0) section = Cp1251ToUtf8(map.sections[static_cast<std::size_t>(where->section)].name);
+}
+
+OccurrenceReport ReportOccurrence(const GroupFinding& finding, const Occurrence& o, const AddressMap& map) {
   OccurrenceReport report;
   report.start = o.first;
   report.end = o.last + 3;
-  int section = -1;
-  const std::uint64_t address = map.TranslateOffset(o.first, section);
-  if (section >= 0) {
-    report.address = address;
-    report.section = Cp1251ToUtf8(map.SectionName(section));
-  }
+  Place(map, o.first, report.address, report.section);
   report.values = o.distinct;
   report.hits = o.hits;
   report.stride = o.stride;
@@ -35,7 +40,7 @@ OccurrenceReport ReportOccurrence(const GroupFinding& finding, const Occurrence&
 
 // One group in one order; `finding` null for a group without hits.
 GroupReport ReportGroup(const OrderedStore& ordered, const std::vector<GroupFinding>& findings, std::uint16_t group,
-                        ByteOrder order, const GroupFinding* finding, const SectionMap& map) {
+                        ByteOrder order, const GroupFinding* finding, const AddressMap& map) {
   const ConstantStore& source = ordered.source();
   const std::vector<std::uint16_t>& totals = source.perGroupTotals();
   GroupReport report;
@@ -58,7 +63,7 @@ GroupReport ReportGroup(const OrderedStore& ordered, const std::vector<GroupFind
   return report;
 }
 
-void ReportGroups(const OrderedStore& ordered, const std::vector<GroupFinding>& findings, const SectionMap& map,
+void ReportGroups(const OrderedStore& ordered, const std::vector<GroupFinding>& findings, const AddressMap& map,
                   ScanReport& report) {
   const std::vector<ReportedGroup> listed = GroupsInReportOrder(ordered, findings);
   report.groups.reserve(listed.size());
@@ -67,7 +72,8 @@ void ReportGroups(const OrderedStore& ordered, const std::vector<GroupFinding>& 
 
 // Every hit of every group found, groups in the list's order (a group read big-endian
 // sorts as "NAME (big-endian)"), each group's hits by offset text.
-void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& map, ScanReport& report) {
+void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& peMap, const AddressMap& map,
+                ScanReport& report) {
   std::vector<SummaryRow> rows = SummaryRows(ordered.store(), hits);
   for (SummaryRow& row : rows) {
     if (ordered.Origin(row.group).order == ByteOrder::Big) row.name += " (big-endian)";
@@ -77,17 +83,14 @@ void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const Section
     if (row.found == 0) continue;
     const OrderedGroup origin = ordered.Origin(row.group);
     const std::string name = Cp1251ToUtf8(ordered.source().groupName(origin.source));
-    std::vector<DetailRow> details = DetailRows(ordered.store(), hits, row.group, map);
+    std::vector<DetailRow> details = DetailRows(ordered.store(), hits, row.group, peMap);
     SortRowsLikeList(details);
     for (const DetailRow& detail : details) {
       HitReport hit;
       hit.group = name;
       hit.order = ByteOrderName(origin.order);
       hit.offset = detail.offset;
-      if (detail.section >= 0) {
-        hit.address = detail.address;
-        hit.section = Cp1251ToUtf8(detail.sectionText);
-      }
+      Place(map, detail.offset, hit.address, hit.section);
       hit.value = origin.order == ByteOrder::Big ? SwapBytes(detail.value) : detail.value;
       hit.description = Cp1251ToUtf8(detail.description);
       report.hits.push_back(std::move(hit));
@@ -95,20 +98,32 @@ void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const Section
   }
 }
 
-ScanReport BuildReport(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& map, std::uint64_t size,
-                       ScanOutcome outcome, bool withHits) {
+void ReportFormat(const AddressMap& map, ScanReport& report) {
+  report.format = map.formatName;
+  report.imageBase = map.imageBase;
+  if (map.format != FileFormat::PlainData && map.format != FileFormat::Raw) {
+    report.machine = map.machine;
+    report.bits = map.bits;
+    report.byteOrder = ByteOrderName(map.byteOrder);
+  }
+  for (const MappedSection& s : map.sections) {
+    report.sections.push_back({Cp1251ToUtf8(s.name), s.fileOffset, s.size,
+                               s.loaded ? std::optional<std::uint64_t>(s.address) : std::nullopt});
+  }
+  for (const MachOSlice& slice : map.slices) {
+    report.slices.push_back({slice.machine, slice.fileOffset, slice.size, slice.bits, ByteOrderName(slice.byteOrder)});
+  }
+}
+
+ScanReport BuildReport(const OrderedStore& ordered, const ScanHits& hits, const AddressMap& map,
+                       const SectionMap& peMap, std::uint64_t size, ScanOutcome outcome, bool withHits) {
   ScanReport report;
   report.size = size;
   report.end = outcome == ScanOutcome::Complete ? ScanEnd::Complete : ScanEnd::OutOfMemory;
-  if (map.isPeImage) {
-    report.format = map.is64 ? "PE32+" : "PE32";
-    report.imageBase = map.imageBase;
-  } else {
-    report.format = "plain data";
-  }
+  ReportFormat(map, report);
   const std::vector<GroupFinding> findings = FindingsFromScan(ordered, hits, size);
   ReportGroups(ordered, findings, map, report);
-  if (withHits) ReportHits(ordered, hits, map, report);
+  if (withHits) ReportHits(ordered, hits, peMap, map, report);
   return report;
 }
 
@@ -120,7 +135,7 @@ ScanReport ScanView(const OrderedStore& ordered, std::span<const std::uint8_t> v
   ScanHits hits;
   ScanNotices quiet;
   const ScanOutcome outcome = ScanWorker(view, ordered.store(), hits, quiet);
-  return BuildReport(ordered, hits, map, view.size(), outcome, withHits);
+  return BuildReport(ordered, hits, BuildAddressMap(view), map, view.size(), outcome, withHits);
 }
 
 FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, ScanReport& report) {
@@ -128,11 +143,13 @@ FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, 
   const ScanStart begun = session.Begin(path);
   if (begun == ScanStart::TooShort) return FileScan::TooShort;
   if (begun != ScanStart::Ready) return FileScan::CannotOpen;
+  // The headers are read before the scan, while the file is as it was opened.
+  const AddressMap addresses = BuildAddressMap(session.view());
   ScanNotices quiet;
   const ScanOutcome outcome = session.Run(ordered.store(), quiet);
   session.Finish();
   if (session.fileChanged()) return FileScan::Changed;
-  report = BuildReport(ordered, session.hits(), session.sectionMap(), session.size(), outcome, withHits);
+  report = BuildReport(ordered, session.hits(), addresses, session.sectionMap(), session.size(), outcome, withHits);
   return FileScan::Scanned;
 }
 

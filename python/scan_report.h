@@ -57,10 +57,32 @@ enum class ScanEnd {
   OutOfMemory,  // too many hits to record: the counts cover the file only in part
 };
 
+// A section of the scanned file (docs/json.md's "sections").
+struct SectionReport {
+  std::string name;  // UTF-8 (the file's bytes read as code page 1251)
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+  std::optional<std::uint64_t> address;  // None for a section not loaded
+};
+
+// A slice of a universal Mach-O file.
+struct SliceReport {
+  std::string machine;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+  int bits = 0;
+  std::string byteOrder;
+};
+
 struct ScanReport {
   std::uint64_t size = 0;
-  std::string format;                      // "PE32", "PE32+" or "plain data"
-  std::optional<std::uint64_t> imageBase;  // PE images only
+  std::string format;                      // "PE32", "ELF64", "Mach-O", ... or "plain data"
+  std::optional<std::string> machine;      // None for plain data
+  std::optional<int> bits;
+  std::optional<std::string> byteOrder;    // "little" or "big"
+  std::optional<std::uint64_t> imageBase;  // None for plain data
+  std::vector<SectionReport> sections;
+  std::vector<SliceReport> slices;         // universal Mach-O files only
   ScanEnd end = ScanEnd::Complete;
   std::vector<GroupReport> groups;  // by name; per group its little-endian entry first
   std::vector<HitReport> hits;      // with hits asked for: every hit of every group found

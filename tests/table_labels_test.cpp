@@ -74,10 +74,26 @@ TEST(TableLabels, EachOccurrenceJudgedPresentGetsALabelAtItsAddress) {
   EXPECT_EQ(unplaced, 0u);
   ASSERT_EQ(raw.size(), 3u);
   EXPECT_EQ(raw[2].address, 0x08000020u);
-  EXPECT_EQ(raw[2].name, "CRC-32  BE");
   EXPECT_EQ(raw[2].comment, "CRC-32 (\xD0\x9A\xD0\xA0\xD0\xA6), big-endian: 256 of 256 values, chance < 1e-12");
   EXPECT_EQ(UniqueLabelNames(raw), (std::vector<std::string>{"SHA_256_round_constants_K", "SHA_256_initial_hash_H0_H7",
                                                              "CRC_32_BE"}));
+}
+
+TEST(TableLabels, TablesStartingTogetherShareOneLabel) {
+  // SHA-512's K read as 32-bit halves starts where SHA-256's K does, holding a smaller
+  // share of its group; given in either order, SHA-256 names the label.
+  TableSpot sha512{"SHA-512 (64-bit words)", "round constants K", ByteOrder::Little, 0x20, 256, 64, 160, ""};
+  TableSpot sha256{"SHA-256 (32-bit words)", "round constants K", ByteOrder::Little, 0x20, 256, 64, 64, ""};
+  for (const std::vector<TableSpot>& spots : {std::vector<TableSpot>{sha512, sha256}, std::vector<TableSpot>{sha256, sha512}}) {
+    std::size_t unplaced = 0;
+    const std::vector<Label> labels = TableLabels(spots, RawAddressMap(0x1000), unplaced);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].address, 0x1020u);
+    EXPECT_EQ(UniqueLabelNames(labels)[0], "SHA_256_round_constants_K");
+    EXPECT_EQ(labels[0].comment,
+              "SHA-256 (32-bit words), little-endian: 64 of 64 values, from \"round constants K\"; also SHA-512 "
+              "(64-bit words)");
+  }
 }
 
 }  // namespace

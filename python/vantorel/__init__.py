@@ -62,9 +62,15 @@ def _chance(value: float) -> float:
 class ScanResult:
     """What one scan found.
 
-    format      "PE32", "PE32+" or "plain data"
+    format      "PE32", "PE32+", "ELF32", "ELF64", "Mach-O", "Mach-O universal" or
+                "plain data"
+    machine     "i386", "x86-64", "MIPS", "arm64", ...; None for plain data
+    bits        32 or 64; None for plain data
+    byte_order  "little" or "big"; None for plain data
     size        bytes scanned
-    image_base  the PE image base, or None
+    image_base  the image base (docs/json.md), or None for plain data
+    sections    the file's sections (Section: name, offset, size, address)
+    slices      a universal Mach-O file's slices (Slice), else empty
     complete    False when the hits outgrew memory and the scan stopped early
                 (the counts then cover only the start of the file)
     groups      every group (GroupResult) in the command line's order: by name, a group
@@ -77,12 +83,18 @@ class ScanResult:
     path        the file scanned, or None for a buffer
     """
 
-    __slots__ = ("format", "size", "image_base", "complete", "groups", "hits", "path")
+    __slots__ = ("format", "machine", "bits", "byte_order", "size", "image_base", "sections", "slices",
+                 "complete", "groups", "hits", "path")
 
     def __init__(self, report, path: Optional[str], with_hits: bool):
         self.format: str = report.format
+        self.machine: Optional[str] = report.machine
+        self.bits: Optional[int] = report.bits
+        self.byte_order: Optional[str] = report.byte_order
         self.size: int = report.size
         self.image_base: Optional[int] = report.image_base
+        self.sections = report.sections
+        self.slices = report.slices
         self.complete: bool = report.complete
         self.groups: List[GroupResult] = report.groups
         self.hits: Optional[List[Hit]] = report.hits if with_hits else None
@@ -117,7 +129,14 @@ class ScanResult:
             "file": self.path if self.path is not None else "<buffer>",
             "size": self.size,
             "pe": self.format.startswith("PE"),
+            "format": self.format,
+            "machine": self.machine,
+            "bits": self.bits,
+            "byteOrder": self.byte_order,
             "imageBase": self.image_base,
+            "sections": [
+                {"name": x.name, "offset": x.offset, "size": x.size, "address": x.address} for x in self.sections
+            ],
             "groups": [
                 {
                     "version": 2,
@@ -149,6 +168,11 @@ class ScanResult:
                 for g in self.groups
             ],
         }
+        if self.format == "Mach-O universal":
+            record["slices"] = [
+                {"machine": x.machine, "offset": x.offset, "size": x.size, "bits": x.bits, "byteOrder": x.byte_order}
+                for x in self.slices
+            ]
         if self.hits is not None:
             record["hits"] = [
                 {

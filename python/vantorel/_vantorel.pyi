@@ -77,10 +77,30 @@ class Hit:
     value: int
     description: str
 
+class Section:
+    """A section of the scanned file."""
+    name: str
+    offset: int
+    size: int
+    address: Optional[int]
+
+class Slice:
+    """A slice of a universal Mach-O file."""
+    machine: str
+    offset: int
+    size: int
+    bits: int
+    byte_order: str
+
 class ScanReport:
     size: int
     format: str
+    machine: Optional[str]
+    bits: Optional[int]
+    byte_order: Optional[str]
     image_base: Optional[int]
+    sections: List[Section]
+    slices: List[Slice]
     complete: bool
     groups: List[GroupResult]
     hits: List[Hit]

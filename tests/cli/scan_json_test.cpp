@@ -96,7 +96,7 @@ TEST_F(ScanTest, JsonOfAPlainFileListsEveryGroupInListOrder) {
   ASSERT_EQ(lines.size(), 1u) << scanned.out;
   const JsonValue report = ReadLine(lines[0]);
   // No "hits" member without --hits.
-  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "imageBase", "groups"}));
+  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "format", "machine", "bits", "byteOrder", "imageBase", "sections", "groups"}));
   EXPECT_EQ(report.Find("file")->text, "plain.bin");
   EXPECT_EQ(report.Find("size")->integer, 28u);
   EXPECT_EQ(report.Find("pe")->kind, JsonValue::Kind::Bool);
@@ -110,7 +110,7 @@ TEST_F(ScanTest, JsonHitsOfAPlainFileHaveNullAddressAndSection) {
   const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--hits", file});
   ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
   const JsonValue report = ReadLine(scanned.out);
-  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "imageBase", "groups", "hits"}));
+  ASSERT_EQ(report.Keys(), (Keys{"version", "file", "size", "pe", "format", "machine", "bits", "byteOrder", "imageBase", "sections", "groups", "hits"}));
   ExpectHits(report, {
                          {"alpha", 5, {}, {}, kV2, "calculation"},
                          {"alpha", 12, {}, {}, kVA, "calculation"},

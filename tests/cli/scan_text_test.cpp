@@ -71,7 +71,7 @@ TEST_F(ScanTest, PeHitsCarryAddressAndSection) {
   // addresses take the digits they need.
   const Case cases[] = {
       {false,
-       {"image.exe: 1536 bytes, PE32 image, base 0x00400000",
+       {"image.exe: 1536 bytes, PE32 i386, base 0x00400000",
         "    25.00%      1/4      alpha",
         "    66.66%      2/3      Beta",
         "  hits of alpha:",
@@ -80,7 +80,7 @@ TEST_F(ScanTest, PeHitsCarryAddressAndSection) {
         "    00000210  .00401010          .text     11111111  initialization",
         "    000005FC  .004021FC          .rdata$z  33333333  initialization"}},
       {true,
-       {"image.exe: 1536 bytes, PE32+ image, base 0x140000000",
+       {"image.exe: 1536 bytes, PE32+ x86-64, base 0x140000000",
         "    25.00%      1/4      alpha",
         "    66.66%      2/3      Beta",
         "  hits of alpha:",
