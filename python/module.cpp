@@ -174,8 +174,13 @@ PYBIND11_MODULE(_vantorel, m) {
       })
       .def("save", [](SharedStore& s, const py::bytes& path) {
         const std::string p = Bytes(path);
-        py::gil_scoped_release unlocked;
-        return s.Save(p);
+        std::vector<std::string> notKept;
+        SaveResult result;
+        {
+          py::gil_scoped_release unlocked;
+          result = s.Save(p, notKept);
+        }
+        return py::make_tuple(result, notKept);
       })
       .def("group_count", [](const SharedStore& s) {
         py::gil_scoped_release unlocked;

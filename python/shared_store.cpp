@@ -4,9 +4,11 @@
 #include <new>
 
 #include "definitions/definition_input.h"
+#include "definitions/definition_parser.h"
 #include "definitions/group_entry.h"
 #include "definitions/group_listing.h"
 #include "platform/cp1251.h"
+#include "store/database_lock.h"
 #include "ui/message_table.h"
 
 namespace vantorel::python {
@@ -14,6 +16,8 @@ namespace vantorel::python {
 LoadResult SharedStore::Load(const std::string& path) {
   std::unique_lock writer(lock_);
   Changed();
+  loadedPath_ = path;
+  pending_.clear();
   switch (store_.Load(path.c_str())) {
     case kStatusOk:
       return LoadResult::Loaded;
@@ -82,13 +86,31 @@ AddResult SharedStore::Add(std::string_view utf8Text) {
   }
   result.name = Cp1251ToUtf8(store_.groupName(static_cast<std::size_t>(outcome.groupIndex)));
   result.valuesNotAdded = outcome.valuesNotAdded;
+  pending_.push_back(input.text());
   return result;
 }
 
-SaveResult SharedStore::Save(const std::string& path) {
-  // Save recomputes the totals, which scans read: it takes the store alone.
+SaveResult SharedStore::Save(const std::string& path, std::vector<std::string>& notKept) {
+  // Save recomputes the totals, which scans read: it takes the store alone. The file's
+  // lock keeps other writers (vantorel add, the dialog, other scripts) out from reading
+  // the file again to the end of the save.
   std::unique_lock writer(lock_);
-  return store_.Save(path.c_str()) == kStatusOk ? SaveResult::Saved : SaveResult::CannotSave;
+  const DatabaseWriteLock fileLock(path.c_str());
+  if (path == loadedPath_ && !pending_.empty()) {
+    // Another process may have saved the file since it was read here: read it again and
+    // add this database's new groups beside what the other wrote, as vantorel add does.
+    Changed();
+    if (store_.FileReplaced(path.c_str()) && store_.Load(path.c_str()) == kStatusOk) {
+      for (const std::string& text : pending_) {
+        const CommitOutcome outcome = AddDefinition(store_, text);
+        if (!GroupAdded(outcome.result)) notKept.push_back(Cp1251ToUtf8(ParseDefinition(text).name));
+      }
+    }
+  }
+  if (store_.Save(path.c_str()) != kStatusOk) return SaveResult::CannotSave;
+  loadedPath_ = path;
+  pending_.clear();
+  return SaveResult::Saved;
 }
 
 std::size_t SharedStore::groupCount() const {

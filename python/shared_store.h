@@ -53,8 +53,11 @@ class SharedStore {
   std::optional<std::string> GroupText(std::string_view utf8Name) const;
   // Reads a definition (UTF-8, any line ends) into a new group, in memory only.
   AddResult Add(std::string_view utf8Text);
-  // Writes the whole database to `path` atomically.
-  SaveResult Save(const std::string& path);
+  // Writes the whole database to `path` atomically, holding the file's lock. Saved back
+  // to the file it was loaded from after another process saved that file, the file is
+  // read again first and the groups added here since go in beside the other's; those
+  // whose names the other process took meanwhile are left out and named in `notKept`.
+  SaveResult Save(const std::string& path, std::vector<std::string>& notKept);
 
   std::size_t groupCount() const;
   std::uint32_t entryCount() const;
@@ -73,6 +76,8 @@ class SharedStore {
 
   mutable std::shared_mutex lock_;
   ConstantStore store_;
+  std::string loadedPath_;            // the file store_ was last loaded from or saved to
+  std::vector<std::string> pending_;  // definitions (code page 1251) added since then
   // One per ByteOrders value; reset by every change of store_ (which holds lock_ alone).
   mutable std::mutex orderedLock_;
   mutable std::array<std::unique_ptr<OrderedStore>, 3> ordered_;

@@ -114,6 +114,8 @@ class ConstantStore {
   // beside what the other wrote. kStatusOk when unchanged or reloaded, else Load's code
   // with the store as it was (the file is then kept aside by the next Save).
   StatusCode ReloadIfReplaced(const char* path);
+  // True when the file at `path` is not the one this store last loaded or saved.
+  bool FileReplaced(const char* path) const;
   // The byte image Save writes; empty when the store cannot be laid out in 4 GiB.
   std::vector<std::uint8_t> SerializedImage() const;
   // True after a Load that left behind a file the store does not hold whole (1 for a

@@ -211,8 +211,10 @@ bool ConstantStore::SetAsideDamagedFile(const char* path) {
   return false;
 }
 
+bool ConstantStore::FileReplaced(const char* path) const { return StampOf(path) != loadedStamp_; }
+
 StatusCode ConstantStore::ReloadIfReplaced(const char* path) {
-  if (StampOf(path) == loadedStamp_) return kStatusOk;
+  if (!FileReplaced(path)) return kStatusOk;
   return Load(path);
 }
 

@@ -2,6 +2,7 @@
 
 import os
 import subprocess
+import sys
 
 import pytest
 
@@ -142,5 +143,42 @@ def test_save_to_a_full_disk_keeps_the_previous_file(small_disk):
         db.save()
     assert caught.value.code == 2
     assert target.read_bytes() == before
-    assert sorted(p.name for p in small_disk.iterdir()) == ["db.mvt"]
+    # No temporary file is left; the lock file stays for the next writer.
+    assert sorted(p.name for p in small_disk.iterdir()) == ["db.mvt", "db.mvt.lock"]
     assert vantorel.Database(target).groups == ["Test group"]
+
+
+def test_saves_keep_groups_another_process_added(tmp_path):
+    path = tmp_path / "shared.mvt"
+    first = vantorel.Database.empty()
+    first.add(DEFINITION)
+    first.save(path)
+    mine = vantorel.Database(path)
+    mine.add('name="Added here"\n"b" = { 0x31415926 }\n')
+    mine.add('name="Both took it"\n"b" = { 0x27182818 }\n')
+    # Meanwhile the command line adds to the same file.
+    for name, value in (("Added there", "0x16180339"), ("Both took it", "0x14142135")):
+        source = tmp_path / "other.def"
+        source.write_text(f'name="{name}"\n"b" = {{ {value} }}\n', encoding="utf-8")
+        run_cli("add", "--db", str(path), str(source))
+    with pytest.raises(vantorel.DatabaseError) as caught:
+        mine.save()
+    assert caught.value.code == 17 and "Both took it" in caught.value.message
+    kept = vantorel.Database(path)
+    assert sorted(kept.groups) == ["Added here", "Added there", "Both took it", "Test group"]
+    assert "0x14142135" in kept.group("Both took it")  # the other writer's
+
+
+def test_processes_saving_at_once_keep_every_group(tmp_path):
+    path = tmp_path / "raced.mvt"
+    vantorel.Database.empty().save(path)
+    script = (
+        "import sys, vantorel\n"
+        "db = vantorel.Database(sys.argv[1])\n"
+        "n = int(sys.argv[2])\n"
+        "db.add(f'name=\"Writer {n}\"\\n\"b\" = {{ 0x{0x70000000 + n:08X} }}\\n')\n"
+        "db.save()\n"
+    )
+    writers = [subprocess.Popen([sys.executable, "-c", script, str(path), str(n)]) for n in range(8)]
+    assert [w.wait(timeout=120) for w in writers] == [0] * 8
+    assert sorted(vantorel.Database(path).groups) == sorted(f"Writer {n}" for n in range(8))

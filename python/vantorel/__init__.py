@@ -288,15 +288,24 @@ class Database:
 
     def save(self, path: Optional[PathLike] = None) -> str:
         """Writes the database to path (default: the file it was loaded from), replacing
-        the file whole or not at all. Returns the path; DatabaseError when it cannot."""
+        the file whole or not at all, under the file's lock as `vantorel add` takes it.
+        Saved back to the file it was loaded from after another process saved that
+        file, the file is read again first and the groups added here go in beside the
+        other's. Returns the path; DatabaseError when it cannot be saved (code 2) or
+        when another process took a name added here meanwhile (code 17: the rest is
+        saved, that definition left out)."""
         target = path if path is not None else self._path
         if target is None:
             raise ValueError("this database was not loaded from a file: give save() a path")
         name = _display(target)
-        if self._store.save(os.fsencode(target)) != _vantorel.SaveResult.SAVED:
+        result, not_kept = self._store.save(os.fsencode(target))
+        if result != _vantorel.SaveResult.SAVED:
             raise DatabaseError(name, 2, "cannot be created or written")
         if self._path is None:
             self._path = name
+        if not_kept:
+            raise DatabaseError(name, 17, "saved, but another process added groups of these names meanwhile, "
+                                "so these definitions were left out: " + ", ".join(not_kept))
         return name
 
     def scan(self, target: Union[PathLike, bytes, bytearray, memoryview, object], *,
