@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/program_name.h"
 
 namespace vantorel::cli {
 namespace {
@@ -101,7 +102,7 @@ constexpr CommandSpec kCommands[] = {
 };
 
 std::string Synopsis(const CommandSpec& command) {
-  std::string line = std::string("vantorel ") + command.name;
+  std::string line = std::string(ProgramName()) + " " + command.name;
   for (OptionId id : command.options) {
     const OptionSpec& option = Option(id);
     line += " [";
@@ -136,13 +137,13 @@ bool Accepts(const CommandSpec& command, OptionId id) {
 std::string ProgramHelp() {
   std::string text = "usage:\n";
   for (const CommandSpec& command : kCommands) text += "  " + Synopsis(command) + "\n";
-  text += "  vantorel --help | --version\n\n";
+  text += std::string("  ") + ProgramName() + " --help | --version\n\n";
   for (const CommandSpec& command : kCommands) {
     std::string name = command.name;
     name.resize(9, ' ');
     text += name + command.summary + "\n";
   }
-  text += "\n'vantorel COMMAND --help' describes a command and its options.\n";
+  text += std::string("\n'") + ProgramName() + " COMMAND --help' describes a command and its options.\n";
   return text;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "platform/console.h"
@@ -25,19 +24,6 @@ std::string FolderOf(const std::string& path) {
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The database beside the program. In the Windows build this program is
-// vantorel-cli.exe beside the dialog's vantorel.exe; both read the one database,
-// vantorel.mvt, so "-cli" is no part of the name the database is derived from.
-std::string BesideTheProgram(std::string module) {
-  const std::size_t nameAt = module.find_last_of("/\\") + 1;  // 0 when there is no folder
-  std::size_t stemEnd = module.rfind('.');
-  if (stemEnd == std::string::npos || stemEnd < nameAt) stemEnd = module.size();
-  constexpr std::string_view kSuffix = "-cli";
-  if (stemEnd - nameAt > kSuffix.size() && module.compare(stemEnd - kSuffix.size(), kSuffix.size(), kSuffix) == 0)
-    module.erase(stemEnd - kSuffix.size(), kSuffix.size());
-  return DatabasePathFor(module);
 }
 
 std::string UserDatabase() {
@@ -82,7 +68,7 @@ DatabaseLocation LocateDatabase(const Options& options) {
       return location;
     }
   }
-  location.read = location.write = BesideTheProgram(module);
+  location.read = location.write = DatabasePathForProgram(module);
   return location;
 }
 

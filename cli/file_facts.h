@@ -59,6 +59,13 @@ FileProblem ExplainUnopenable(const std::string& path, std::string& systemText);
 bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& errorText,
                 bool& permissionDenied);
 
+// The names a FILE operand stands for. POSIX systems: the operand itself (the shell
+// expands patterns). Windows, where a program expands them itself: when the last part
+// of the path holds '*' or '?', the entries that match it (hidden ones too, never "."
+// or ".."), in byte order, with the operand's folder before each; the operand itself
+// when it has no pattern or nothing matches (it is then reported as not found).
+std::vector<std::string> ExpandOperand(const std::string& operand);
+
 // `folder` joined with `name` by the platform's separator (none added after one).
 std::string JoinPath(const std::string& folder, const std::string& name);
 

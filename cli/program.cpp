@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/messages.h"
 #include "cli/output.h"
+#include "cli/program_name.h"
 #include "platform/alert.h"
 #include "vantorel_version.h"
 
@@ -26,8 +27,8 @@ int Dispatch(const std::vector<std::string>& arguments) {
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
     PrintError(error);
-    WriteErr(options.command != nullptr ? std::string("see 'vantorel ") + options.command->name + " --help'\n"
-                                        : std::string("see 'vantorel --help'\n"));
+    WriteErr(std::string("see '") + ProgramName() + (options.command != nullptr ? " " : "") +
+             (options.command != nullptr ? options.command->name : "") + " --help'\n");
     return kExitUsage;
   }
   if (options.help) {
@@ -49,7 +50,7 @@ int RunHelp(const Options& options) {
   const CommandSpec* command = FindCommand(options.operands[0]);
   if (command == nullptr) {
     PrintError("unknown command '" + options.operands[0] + "'");
-    WriteErr("see 'vantorel --help'\n");
+    WriteErr(std::string("see '") + ProgramName() + " --help'\n");
     return kExitUsage;
   }
   WriteOut(CommandHelp(*command));

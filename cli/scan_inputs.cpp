@@ -6,6 +6,10 @@ namespace vantorel::cli {
 
 InputSource::InputSource(const Options& options) : options_(options) {
   if (!options.filesFromGiven && !options.recursive) knownCount_ = options.operands.size();
+  // A pattern may stand for any number of files (on Windows, where it is expanded here).
+  for (const std::string& operand : options.operands) {
+    if (operand.find_first_of("*?") != std::string::npos) knownCount_ = 0;
+  }
 }
 
 InputSource::~InputSource() {
@@ -90,7 +94,14 @@ bool InputSource::Next(ScanInput& input) {
       continue;
     }
     if (nextOperand_ < options_.operands.size()) {
-      if (FromPath(options_.operands[nextOperand_++], false, input)) return true;
+      const std::string& operand = options_.operands[nextOperand_++];
+      const std::vector<std::string> names = operand == "-" ? std::vector<std::string>{operand} : ExpandOperand(operand);
+      if (names.size() == 1) {
+        if (FromPath(names[0], false, input)) return true;
+        continue;
+      }
+      // A pattern's files come next, as if each had been named.
+      for (auto name = names.rbegin(); name != names.rend(); ++name) pending_.emplace_back(*name, false);
       continue;
     }
     std::string listed;

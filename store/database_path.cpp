@@ -18,4 +18,16 @@ std::string DatabasePathFor(std::string_view modulePath) {
   return path;
 }
 
+std::string DatabasePathForProgram(std::string_view modulePath) {
+  std::string module(modulePath);
+  const std::size_t nameAt = module.find_last_of("/\\:") + 1;  // 0 when there is no folder
+  std::size_t stemEnd = module.rfind('.');
+  if (stemEnd == std::string::npos || stemEnd < nameAt) stemEnd = module.size();
+  constexpr std::string_view kSuffix = "-cli";
+  if (stemEnd - nameAt > kSuffix.size() && module.compare(stemEnd - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
+    module.erase(stemEnd - kSuffix.size(), kSuffix.size());
+  }
+  return DatabasePathFor(module);
+}
+
 }  // namespace vantorel

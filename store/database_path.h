@@ -12,4 +12,10 @@ namespace vantorel {
 // file name's dot. An empty module path gives an empty result.
 std::string DatabasePathFor(std::string_view modulePath);
 
+// The database a program at `modulePath` reads when no other is named: DatabasePathFor,
+// except that a "-cli" at the end of the file name's stem is left out, as the Windows
+// console program vantorel-cli.exe shares vantorel.mvt with the dialog vantorel.exe
+// beside it.
+std::string DatabasePathForProgram(std::string_view modulePath);
+
 }  // namespace vantorel

@@ -25,5 +25,20 @@ TEST(DatabasePath, ReplacesTheFileNamesExtension) {
   for (const Case& c : cases) EXPECT_EQ(DatabasePathFor(c.module), c.database) << c.module;
 }
 
+TEST(DatabasePath, TheConsoleProgramSharesTheDialogsDatabase) {
+  struct Case {
+    const char* module;
+    const char* database;
+  } cases[] = {
+      {"Z:\\vantorel\\vantorel-cli.exe", "Z:\\vantorel\\vantorel.mvt"},
+      {"/usr/bin/vantorel-cli", "/usr/bin/vantorel.mvt"},
+      {"D:\\a-cli.b\\tool.exe", "D:\\a-cli.b\\tool.mvt"},  // a folder's "-cli" is kept
+      {"D:\\x\\-cli.exe", "D:\\x\\-cli.mvt"},            // nothing would be left of the stem
+      {"/usr/bin/vantorel", "/usr/bin/vantorel.mvt"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DatabasePathForProgram(c.module), c.database) << c.module;
+}
+
 }  // namespace
 }  // namespace vantorel

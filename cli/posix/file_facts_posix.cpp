@@ -83,6 +83,8 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, std:
   return true;
 }
 
+std::vector<std::string> ExpandOperand(const std::string& operand) { return {operand}; }
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;

@@ -121,6 +121,25 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& names, std:
   return true;
 }
 
+std::vector<std::string> ExpandOperand(const std::string& operand) {
+  const std::size_t nameAt = operand.find_last_of("/\\:") + 1;  // 0 when there is no folder
+  if (operand.find_first_of("*?", nameAt) == std::string::npos) return {operand};
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(WideFromPath(operand).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return {operand};
+  std::vector<std::string> names;
+  do {
+    const std::wstring name = found.cFileName;
+    std::string path;
+    if (name != L"." && name != L".." && PathFromWide(name, path)) names.push_back(std::move(path));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  if (names.empty()) return {operand};
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names) name.insert(0, operand, 0, nameAt);
+  return names;
+}
+
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
   return folder + "\\" + name;

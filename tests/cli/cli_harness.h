@@ -21,6 +21,7 @@ namespace vantorel::testing {
 // LC_ALL=ru_RU.UTF-8 for the code page; the Russian ones are the message table's.
 namespace text {
 #ifdef _WIN32
+inline constexpr const char* kProgram = "vantorel-cli";  // as its usage names it
 inline constexpr const char* kCannotLoad = "Не могу загрузить MVT файл";
 inline constexpr const char* kCannotSave = "Не могу сохранить MVT файл";
 inline constexpr const char* kSaved = "MVT файл сохранен";
@@ -41,6 +42,7 @@ inline constexpr const char* kIsFolder = "Ошибка при загрузке �
 inline constexpr const char* kEmpty = "Ошибка при загрузке файла: файл пуст";
 inline constexpr const char* kFileTooShort = "Длина файла меньше 4 байт";
 #else
+inline constexpr const char* kProgram = "vantorel";
 inline constexpr const char* kCannotLoad = "cannot load the MVT file";
 inline constexpr const char* kCannotSave = "cannot save the MVT file";
 inline constexpr const char* kSaved = "MVT file saved";

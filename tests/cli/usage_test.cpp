@@ -14,33 +14,33 @@ TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelp) {
   Write("f.bin", std::string(8, '\0'));
   struct Case {
     std::vector<std::string> arguments;
-    const char* hint;  // the help the hint names
+    const char* hint;  // the help the hint names, after the program's name
   };
   const Case cases[] = {
-      {{}, "vantorel --help"},
-      {{"frobnicate"}, "vantorel --help"},
-      {{"scan"}, "vantorel scan --help"},
-      {{"scan", "--db"}, "vantorel scan --help"},
-      {{"scan", "--bogus", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "-j", "0", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "-j", "2x", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "--max-size", "12Q", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "--json=yes", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "--group"}, "vantorel scan --help"},
+      {{}, "--help"},
+      {{"frobnicate"}, "--help"},
+      {{"scan"}, "scan --help"},
+      {{"scan", "--db"}, "scan --help"},
+      {{"scan", "--bogus", "f.bin"}, "scan --help"},
+      {{"scan", "-j", "0", "f.bin"}, "scan --help"},
+      {{"scan", "-j", "2x", "f.bin"}, "scan --help"},
+      {{"scan", "--max-size", "12Q", "f.bin"}, "scan --help"},
+      {{"scan", "--json=yes", "f.bin"}, "scan --help"},
+      {{"scan", "--group"}, "scan --help"},
       // Options that would change nothing in the combination are refused.
-      {{"scan", "--json", "--all", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "--json", "--json-lines", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "-0", "f.bin"}, "vantorel scan --help"},
-      {{"scan", "--files-from", "-", "-"}, "vantorel scan --help"},
-      {{"check"}, "vantorel check --help"},
-      {{"check", "a.def", "b.def"}, "vantorel check --help"},
-      {{"check", "--db", "x.mvt", "a.def"}, "vantorel check --help"},  // check reads no database
-      {{"add", "--db", "x.mvt"}, "vantorel add --help"},
-      {{"remove", "--db", "x.mvt"}, "vantorel remove --help"},
-      {{"show", "--db", "x.mvt"}, "vantorel show --help"},
-      {{"groups", "extra"}, "vantorel groups --help"},
-      {{"groups", "--json"}, "vantorel groups --help"},
-      {{"help", "frobnicate"}, "vantorel --help"},
+      {{"scan", "--json", "--all", "f.bin"}, "scan --help"},
+      {{"scan", "--json", "--json-lines", "f.bin"}, "scan --help"},
+      {{"scan", "-0", "f.bin"}, "scan --help"},
+      {{"scan", "--files-from", "-", "-"}, "scan --help"},
+      {{"check"}, "check --help"},
+      {{"check", "a.def", "b.def"}, "check --help"},
+      {{"check", "--db", "x.mvt", "a.def"}, "check --help"},  // check reads no database
+      {{"add", "--db", "x.mvt"}, "add --help"},
+      {{"remove", "--db", "x.mvt"}, "remove --help"},
+      {{"show", "--db", "x.mvt"}, "show --help"},
+      {{"groups", "extra"}, "groups --help"},
+      {{"groups", "--json"}, "groups --help"},
+      {{"help", "frobnicate"}, "--help"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -50,7 +50,7 @@ TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelp) {
     const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 2u) << run.err;
     EXPECT_EQ(lines[0].rfind("vantorel: ", 0), 0u) << run.err;
-    EXPECT_EQ(lines[1], std::string("see '") + c.hint + "'");
+    EXPECT_EQ(lines[1], std::string("see '") + text::kProgram + " " + c.hint + "'");
   }
   EXPECT_FALSE(Exists("x.mvt"));
 }
@@ -64,7 +64,7 @@ TEST_F(UsageTest, EveryHelpPathPrintsToStandardOutput) {
     EXPECT_EQ(help.exitCode, 0) << Describe(help);
     EXPECT_EQ(help.out.rfind("usage:", 0), 0u) << help.out;
     for (const std::string& command : commands)
-      EXPECT_NE(help.out.find("vantorel " + command), std::string::npos) << command;
+      EXPECT_NE(help.out.find(std::string(text::kProgram) + " " + command), std::string::npos) << command;
     EXPECT_EQ(help.err, "");
   }
   for (const std::string& command : commands) {
@@ -73,7 +73,7 @@ TEST_F(UsageTest, EveryHelpPathPrintsToStandardOutput) {
     const ChildResult byShort = Vantorel({command, "-h", "and", "operands", "ignored"});
     const ChildResult byHelp = Vantorel({"help", command});
     EXPECT_EQ(byOption.exitCode, 0) << Describe(byOption);
-    EXPECT_EQ(byOption.out.rfind("usage: vantorel " + command, 0), 0u) << byOption.out;
+    EXPECT_EQ(byOption.out.rfind(std::string("usage: ") + text::kProgram + " " + command, 0), 0u) << byOption.out;
     EXPECT_EQ(byShort.out, byOption.out);
     EXPECT_EQ(byHelp.out, byOption.out);
     EXPECT_EQ(byOption.err, "");
