@@ -65,7 +65,12 @@ class ScanSession {
   // its value (see ScanHits::FollowStore).
   void FollowStore(const ConstantStore& store) { hits_.FollowStore(store); }
 
+  // True from a Begin that returned Ready until Finish: the file is mapped, and the
+  // hits are not to be read.
   bool scanning() const { return scanning_; }
+  // True from a StartWorker that started its thread until Finish joins it (after the
+  // worker's Finished, too): the hits are the worker's until then.
+  bool hasWorker() const { return worker_.Running(); }
   // The mapped bytes while a scan runs; empty once it has finished.
   std::span<const std::uint8_t> view() const { return scanFile_.bytes(); }
   // Size of the file of the last scan that started; kept after Finish.

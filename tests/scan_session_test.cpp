@@ -100,10 +100,14 @@ TEST_F(ScanSessionTest, FourByteFileScansOnTheCallingThreadAndIsClosedAfter) {
 TEST_F(ScanSessionTest, WorkerThreadScansAndFinishedComesLast) {
   const std::string path = Write("hundred", WithMarkerAt(Bytes(100, 0xEE), 96));
   ASSERT_EQ(session.Begin(path.c_str()), ScanStart::Ready);
+  EXPECT_FALSE(session.hasWorker());
   RecordingNotices notices;
   ASSERT_TRUE(session.StartWorker(store, notices));
   ASSERT_TRUE(WaitFor(notices.done));
+  // Finished has come, but the hits stay the worker's until Finish has joined it.
+  EXPECT_TRUE(session.hasWorker());
   session.Finish();
+  EXPECT_FALSE(session.hasWorker());
   EXPECT_EQ(notices.Log(), "sssssssssFD");
   EXPECT_NE(notices.finishedOn(), std::this_thread::get_id());
   EXPECT_EQ(session.outcome(), ScanOutcome::Complete);
@@ -126,6 +130,7 @@ TEST_F(ScanSessionTest, AWorkerThatCannotStartReturnsTheSessionToIdle) {
   DisarmFaults();
   EXPECT_FALSE(started);
   EXPECT_FALSE(session.scanning());
+  EXPECT_FALSE(session.hasWorker());
   EXPECT_TRUE(session.view().empty());
   EXPECT_TRUE(RemoveFile(second.c_str()));  // the file was closed again
   EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0}));  // the last scan's hits stay

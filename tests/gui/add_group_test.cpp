@@ -204,7 +204,7 @@ TEST_F(AddGroup, ACommitWhileAScanRunsIsRefusedUntouched) {
   const testing::Bytes before = testing::ReadFileBytes(DatabasePath());
   SetWindowTextA(host().Control(IDC_PATH_EDIT), file.c_str());
   host().Press(IDC_SCAN);
-  ASSERT_EQ(dialog().scanning, 1);
+  ASSERT_TRUE(dialog().scan.scanning());
   host().Press(IDC_ADD_GROUP);
   host().SetEditorText(kNewGroup);
   host().Press(IDC_ADD_GROUP);  // the refusal's box is caught and closed inside

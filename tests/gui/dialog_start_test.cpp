@@ -23,7 +23,7 @@ TEST_F(DialogStart, WithoutArgumentShowsAnIdleEmptyScanModeWithTheTexts) {
 
   EXPECT_TRUE(catcher_.boxes().empty());
   EXPECT_EQ(host().Text(IDC_PATH_EDIT), "");
-  EXPECT_EQ(dialog().scanning, 0);
+  EXPECT_FALSE(dialog().scan.scanning());
   EXPECT_EQ(host().RowCount(), 0);
   EXPECT_TRUE(host().ColumnHeaders().empty());
   EXPECT_EQ(SendMessageA(host().Control(IDC_PROGRESS), PBM_GETPOS, 0, 0), 0);
@@ -82,7 +82,7 @@ TEST_F(DialogStart, WithAFileArgumentScansItAtOnce) {
   Open(file);
 
   EXPECT_EQ(host().Text(IDC_PATH_EDIT), file);
-  ASSERT_TRUE(PumpUntil([&] { return host().ColumnHeaders().size() == 2 && dialog().scanning == 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return host().ColumnHeaders().size() == 2 && !dialog().scan.scanning(); }));
   EXPECT_TRUE(catcher_.boxes().empty());
   ASSERT_EQ(host().RowCount(), 2);
   EXPECT_EQ(host().Row(0), (std::vector<std::string>{"Alpha", "50.00%"}));
@@ -111,7 +111,7 @@ TEST_F(DialogStart, AnArgumentThatCannotBeScannedShowsTheFileError) {
     EXPECT_EQ(box.caption, Message(kMsgErrorCaption));
     EXPECT_TRUE(box.hasIcon);
     EXPECT_EQ(box.owner, host().hwnd());
-    EXPECT_EQ(dialog().scanning, 0);
+    EXPECT_FALSE(dialog().scan.scanning());
     EXPECT_TRUE(host().Enabled(IDC_SCAN));
     EXPECT_TRUE(host().ColumnHeaders().empty());
   }

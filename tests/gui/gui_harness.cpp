@@ -221,7 +221,7 @@ std::vector<std::string> DialogHost::Row(int row) const {
 }
 
 bool DialogHost::WaitForScanEnd(DWORD timeoutMs) {
-  return PumpUntil([this] { return dialog_->scanning == 0; }, timeoutMs);
+  return PumpUntil([this] { return !dialog_->scan.scanning(); }, timeoutMs);
 }
 
 }  // namespace vantorel::gui_testing

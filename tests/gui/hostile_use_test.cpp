@@ -48,7 +48,6 @@ class HostileUse : public DialogTest {
     EXPECT_EQ(box.owner, host().hwnd());
   }
   void ExpectIdle() {
-    EXPECT_EQ(dialog().scanning, 0);
     EXPECT_FALSE(dialog().scan.scanning());
     EXPECT_TRUE(dialog().scan.view().empty());
     EXPECT_TRUE(host().Enabled(IDC_SCAN));

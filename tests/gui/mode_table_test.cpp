@@ -88,7 +88,7 @@ TEST_F(ModeTable, EachViewAndModeShowsItsControls) {
     // holds; the list still holds the detail view, and no scan was started.
     SCOPED_TRACE("back in scan mode");
     ExpectControls(host(), kSummaryView);
-    EXPECT_EQ(dialog().scanning, 0);
+    EXPECT_FALSE(dialog().scan.scanning());
     EXPECT_EQ(dialog().detailShown, 1);
     EXPECT_EQ(host().ColumnHeaders().size(), 3u);
     EXPECT_EQ(SendMessageA(host().Control(IDC_GROUP_COMBO), CB_GETCOUNT, 0, 0), 0);
@@ -108,7 +108,7 @@ TEST_F(ModeTable, ScanIsDisabledWhileAScanRunsInEitherMode) {
   // The worker's first progress step is a send to this thread, so until this thread
   // handles messages again the scan cannot end.
   host().Press(IDC_SCAN);
-  ASSERT_EQ(dialog().scanning, 1);
+  ASSERT_TRUE(dialog().scan.scanning());
   EXPECT_FALSE(host().Enabled(IDC_SCAN));
   EXPECT_TRUE(host().Enabled(IDC_SELECT_FILE));
   EXPECT_TRUE(host().Enabled(IDC_ADD_GROUP));
@@ -164,7 +164,7 @@ TEST_F(ModeTable, CancelledFileChoiceEmptiesThePath) {
   EXPECT_EQ(catcher_.boxes()[0].owner, host().hwnd());
   EXPECT_EQ(host().Text(IDC_PATH_EDIT), "");
   EXPECT_EQ(context().scanPath[0], '\0');
-  EXPECT_EQ(dialog().scanning, 0);  // choosing a file starts no scan
+  EXPECT_FALSE(dialog().scan.scanning());  // choosing a file starts no scan
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(ScanView, DoubleClicksThatSwitchNoView) {
   const std::string file = PlainFile();
   SetWindowTextA(host().Control(IDC_PATH_EDIT), file.c_str());
   host().Press(IDC_SCAN);
-  ASSERT_EQ(dialog().scanning, 1);
+  ASSERT_TRUE(dialog().scan.scanning());
 
   // While the worker owns the hits a double-click only swaps the bar for the field.
   host().DoubleClickRow(0);
@@ -152,7 +152,7 @@ TEST_F(ScanView, RefusedScansShowTheirErrorAndKeepTheResults) {
     EXPECT_EQ(catcher_.boxes()[0].caption, Message(kMsgErrorCaption));
     EXPECT_TRUE(catcher_.boxes()[0].hasIcon);
     EXPECT_EQ(catcher_.boxes()[0].owner, host().hwnd());
-    EXPECT_EQ(dialog().scanning, 0);
+    EXPECT_FALSE(dialog().scan.scanning());
     EXPECT_TRUE(host().Enabled(IDC_SCAN));
     EXPECT_EQ(Rows(), kSummary);
   }
@@ -173,7 +173,7 @@ TEST_F(ScanView, ATypedPathLongerThanTheFieldIsRefusedNotCut) {
 
   ASSERT_EQ(catcher_.boxes().size(), 1u);
   EXPECT_EQ(catcher_.boxes()[0].text, Message(kMsgFileLoadError));
-  EXPECT_EQ(dialog().scanning, 0);
+  EXPECT_FALSE(dialog().scan.scanning());
   EXPECT_TRUE(host().ColumnHeaders().empty());
 }
 
@@ -184,13 +184,12 @@ TEST_F(ScanView, ClosingDuringAScanLetsItFinishFirst) {
   Open();
   SetWindowTextA(host().Control(IDC_PATH_EDIT), path.c_str());
   host().Press(IDC_SCAN);
-  ASSERT_EQ(dialog().scanning, 1);
+  ASSERT_TRUE(dialog().scan.scanning());
 
   SendMessageA(host().hwnd(), WM_CLOSE, 0, 0);
 
   // When WM_CLOSE returns the scan has ended: the worker is done with the store and
   // the file, which the program destroys after the dialog.
-  EXPECT_EQ(dialog().scanning, 0);
   EXPECT_FALSE(dialog().scan.scanning());
   EXPECT_TRUE(dialog().scan.view().empty());
   EXPECT_FALSE(IsWindowVisible(host().hwnd()));

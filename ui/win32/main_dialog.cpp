@@ -146,11 +146,11 @@ void MainDialog::Close() {
 // is a posted WM_SCAN_DONE, so the wait keeps handling messages; the dialog is disabled
 // meanwhile so that no click starts anything new. A WM_QUIT met here is put back.
 void MainDialog::WaitForScanToEnd() {
-  if (scanning == 0) return;
+  if (!scan.scanning()) return;
   EnableWindow(hwnd, FALSE);
   bool quit = false;
   WPARAM quitCode = 0;
-  while (scanning != 0) {
+  while (scan.scanning()) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) {
@@ -161,7 +161,7 @@ void MainDialog::WaitForScanToEnd() {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
-    if (scanning == 0) break;
+    if (!scan.scanning()) break;
     MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
   EnableWindow(hwnd, TRUE);

@@ -30,7 +30,6 @@ class MainDialog {
   AppContext& context;
   // Tested for zero only: add-group mode sets all bits, leaving it complements them.
   std::int32_t addGroupMode = 0;
-  std::int32_t scanning = 0;    // 1 from a scan's start until its summary is built
   std::int32_t detailShown = 0; // 1 while the list shows one group's hits
   ResultList resultList;
   ControlHandle definitionEdit;

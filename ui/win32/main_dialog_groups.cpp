@@ -20,9 +20,9 @@ void MainDialog::CommitGroup() {
 
   // During a scan the worker reads the store without a lock, so the commit is refused
   // (the definition is still checked and the editor keeps its text for a later try).
-  const CommitOutcome outcome = CommitDefinition(context.store, text, context.databasePath, scanning != 0);
+  const CommitOutcome outcome = CommitDefinition(context.store, text, context.databasePath, scan.scanning());
   // Any new values were sorted in among the old: the last scan's hits go with theirs.
-  if (scanning == 0) scan.FollowStore(context.store);
+  if (!scan.scanning()) scan.FollowStore(context.store);
   statusField.SetText(context.Text(outcome.parseCode));
   SetFocus(definitionEdit.hwnd);
   // One byte is one character in code page 1251, so the byte offset is the caret's.

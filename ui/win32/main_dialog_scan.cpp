@@ -35,25 +35,22 @@ void MainDialog::StartScan() {
   }
   EnableControl(IDC_SCAN, false);
   SendDlgItemMessageA(hwnd, IDC_PROGRESS, PBM_SETPOS, 0, 0);
-  scanning = 1;
   resultList.ClearAll();
   notices.Attach(hwnd);
   if (!scan.StartWorker(context.store, notices)) {
     // No thread: the session has closed the file again; back to idle, and the user
     // hears that the file could not be scanned.
-    scanning = 0;
     EnableControl(IDC_SCAN, true);
     ErrorBoxFor(kMsgFileLoadError);
   }
 }
 
 void MainDialog::ShowSummary() {
-  const bool scanEnded = scanning != 0;
+  const bool scanEnded = scan.scanning();
   if (scanEnded) scan.Finish();
   // The scan is over whatever the summary costs: Scan works again, the hits are ours.
   EnableControl(IDC_SCAN, true);
   detailShown = 0;
-  scanning = 0;
   FillSummary();
   if (!scanEnded) return;
   FocusListIfFocusLost();
@@ -108,7 +105,7 @@ void MainDialog::OnListDoubleClick(WPARAM, LPARAM lParam) {
 
   ShowControl(IDC_PROGRESS, detailShown != 0);
   ShowControl(IDC_STATUS_FIELD, detailShown == 0);
-  if (scanning != 0) return;  // the hits are the worker's until WM_SCAN_DONE
+  if (scan.scanning()) return;  // the hits are the worker's until WM_SCAN_DONE
   if (detailShown != 0) {
     ShowSummary();
     return;
@@ -136,9 +133,9 @@ void MainDialog::OnListDoubleClick(WPARAM, LPARAM lParam) {
 void MainDialog::RecoverFromOutOfMemory() noexcept {
   resultList.ClearAll();
   detailShown = 0;
-  if (scanning != 0) return;  // the summary comes with the worker's WM_SCAN_DONE
+  if (scan.hasWorker()) return;  // the summary comes with the worker's WM_SCAN_DONE
   // A scan the session began but no worker took up would refuse every next one.
-  if (scan.scanning()) scan.Finish();
+  scan.Finish();
   EnableControl(IDC_SCAN, true);
   try {
     FillSummary();
