@@ -61,25 +61,26 @@ DecodeRun RunDecoder(const Bytes& bytes, std::uint8_t prefill = 0xAA) {
 }
 
 // The pixel indexes of a decoded image, read back from its padded rows.
-Bytes Indexes(const DecodeRun& run) {
-  const GifDecoder& d = run.decoder;
+Bytes Indexes(const GifDecoder& d, const Bytes& area) {
   const std::size_t stride = d.RowStride();
   Bytes out;
   for (std::uint32_t y = 0; y < d.imageHeight; ++y) {
     for (std::uint32_t x = 0; x < d.imageWidth; ++x) {
       switch (d.BitsPerPixel()) {
-        case 8: out.push_back(run.area[y * stride + x]); break;
+        case 8: out.push_back(area[y * stride + x]); break;
         case 4: {
-          const std::uint8_t byte = run.area[y * stride + x / 2];
+          const std::uint8_t byte = area[y * stride + x / 2];
           out.push_back(x % 2 == 0 ? byte >> 4 : byte & 0x0F);
           break;
         }
-        default: out.push_back((run.area[y * stride + x / 8] >> (7 - x % 8)) & 1); break;
+        default: out.push_back((area[y * stride + x / 8] >> (7 - x % 8)) & 1); break;
       }
     }
   }
   return out;
 }
+
+Bytes Indexes(const DecodeRun& run) { return Indexes(run.decoder, run.area); }
 
 Bytes RootCodes(const Bytes& pixels, unsigned minimumCodeSize) {
   DecoderPacedCodes codes(minimumCodeSize);
@@ -308,13 +309,12 @@ TEST(GifDecoderRows, StrideAndAreaSizeFollowTheBitDepth) {
 
 TEST(GifDecoderLzw, CodeEqualToTableLengthIsThePreviousStringPlusItsFirstByte) {
   // 1, 2 (defines 6 = 1 2), 6 (defines 7 = 2 1; 8 entries: codes widen to 4 bits), then
-  // 8, the very code this step defines: 6 plus 6's first byte = 1 2 1.
-  const DecodeRun run =
-      RunDecoder(BuildGif(FourColourRow(7, Pack({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {8, 4}}))));
+  // 8, the very code this step defines: 6 plus 6's first byte = 1 2 1. The 7 read at 4
+  // bits after it is 2 1 only if the width grew and the entries are as said.
+  const DecodeRun run = RunDecoder(
+      BuildGif(FourColourRow(9, Pack({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {8, 4}, {7, 4}}))));
   ASSERT_EQ(run.decoded, 1);
-  EXPECT_EQ(Indexes(run), (Bytes{1, 2, 1, 2, 1, 2, 1}));
-  EXPECT_EQ(run.decoder.tableLength, 9u);
-  EXPECT_EQ(run.decoder.codeWidth, 4);
+  EXPECT_EQ(Indexes(run), (Bytes{1, 2, 1, 2, 1, 2, 1, 2, 1}));
 }
 
 TEST(GifDecoderLzw, RunsOfOnePixelBuildOnThemselves) {
@@ -326,56 +326,61 @@ TEST(GifDecoderLzw, RunsOfOnePixelBuildOnThemselves) {
 
 TEST(GifDecoderLzw, ClearCodeMidStreamResetsTableAndWidth) {
   // The table reaches 8 entries and codes widen to 4 bits; the clear code (read at 4
-  // bits) brings back 3-bit codes, and the code after it defines nothing.
+  // bits) brings back 3-bit codes, and the code after it defines nothing: the second 3
+  // defines 6 anew as 3 3, which the last code shows.
   const DecodeRun run = RunDecoder(BuildGif(
-      FourColourRow(6, Pack({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {4, 4}, {3, 3}, {3, 3}}))));
+      FourColourRow(8, Pack({{4, 3}, {1, 3}, {2, 3}, {6, 3}, {4, 4}, {3, 3}, {3, 3}, {6, 3}}))));
   ASSERT_EQ(run.decoded, 1);
-  EXPECT_EQ(Indexes(run), (Bytes{1, 2, 1, 2, 3, 3}));
-  EXPECT_EQ(run.decoder.tableLength, 7u);
-  EXPECT_EQ(run.decoder.codeWidth, 3);
+  EXPECT_EQ(Indexes(run), (Bytes{1, 2, 1, 2, 3, 3, 3, 3}));
 }
 
-TEST(GifDecoderLzw, TableStopsAtTwelveBitsWithoutAClearCode) {
-  // 5,000 codes at minimum code size 8 with no clear code after the first: the table
-  // fills at 4,096 entries and codes stay 12 bits wide, as the format has them.
-  Bytes pixels;
-  for (int i = 0; i < 5000; ++i) pixels.push_back(static_cast<std::uint8_t>((i * 7) % 251));
-  GifLayout layout;
-  layout.globalBits = 7;
-  layout.width = 100;
-  layout.height = 50;
-  layout.minimumCodeSize = 8;
-  layout.codes = RootCodes(pixels, 8);
-  const DecodeRun run = RunDecoder(BuildGif(layout));
-  ASSERT_EQ(run.decoded, 1);
-  EXPECT_EQ(Indexes(run), pixels);
-  EXPECT_EQ(run.decoder.tableLength, GifDecoder::kMaxTableLength);
-  EXPECT_EQ(run.decoder.tableBytes, 16384u);
-  EXPECT_EQ(run.decoder.codeWidth, 12);
-}
-
-TEST(GifDecoderLzw, TableBlockDoublesAsItFills) {
+TEST(GifDecoderLzw, EntriesKeepTheirStringsAsTheTableGrowsAndFills) {
+  // Roots only, with no clear code after the first, until the table is full at 4,096
+  // entries: each step defines entry E as the pixels E - f and E - f + 1, f being the
+  // first free code. Then codes naming the entries on either side of each power of two
+  // (where the table's block grows and codes widen), the last entry, and roots again,
+  // all read at 12 bits: every one must still spell its two pixels.
   struct Case {
     std::uint8_t minimumCodeSize;
-    int codes;
-    std::uint32_t tableBytes;
+    int colourBits;
   };
-  // The first block holds 256 entries (512 for minimum code size 8) and doubles when
-  // the slot about to be written is its last.
-  for (const Case& c : {Case{2, 10, 1024}, Case{2, 250, 1024}, Case{2, 251, 2048},
-                        Case{8, 250, 2048}, Case{8, 254, 2048}, Case{8, 255, 4096}}) {
-    SCOPED_TRACE(::testing::Message() << "m " << int{c.minimumCodeSize} << ", " << c.codes << " codes");
-    Bytes pixels(static_cast<std::size_t>(c.codes), 1);
+  for (const Case& c : {Case{2, 1}, Case{8, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "minimum code size " << int{c.minimumCodeSize});
+    const std::uint32_t firstFree = (1u << c.minimumCodeSize) + 2;
+    const std::uint32_t roots = 1u << c.minimumCodeSize;
+    Bytes pixels;
+    for (std::uint32_t i = 0; i < GifDecoder::kMaxTableLength - firstFree + 1; ++i) {
+      pixels.push_back(static_cast<std::uint8_t>((i * 7 + i / roots) % roots));
+    }
+    const Bytes rootPixels = pixels;
+    DecoderPacedCodes codes(c.minimumCodeSize);
+    for (std::uint8_t p : rootPixels) codes.Put(p);
+    ASSERT_EQ(codes.width(), 12u);
+    std::vector<std::uint32_t> named;
+    for (std::uint32_t power = 256; power <= 4096; power *= 2) {
+      for (std::uint32_t e : {power - 2, power - 1, power}) {
+        if (e >= firstFree && e < GifDecoder::kMaxTableLength) named.push_back(e);
+      }
+    }
+    named.push_back(firstFree);
+    for (std::uint32_t e : named) {
+      codes.Put(e);
+      pixels.push_back(rootPixels[e - firstFree]);
+      pixels.push_back(rootPixels[e - firstFree + 1]);
+    }
+    for (std::uint8_t p : Bytes{1, 0, 1}) {
+      codes.Put(p);
+      pixels.push_back(p);
+    }
     GifLayout layout;
-    layout.globalBits = 7;
-    layout.width = static_cast<std::uint16_t>(c.codes);
+    layout.globalBits = c.colourBits;
+    layout.width = static_cast<std::uint16_t>(pixels.size());
     layout.minimumCodeSize = c.minimumCodeSize;
-    layout.codes = RootCodes(pixels, c.minimumCodeSize);
+    layout.codes = codes.Finish();
     const DecodeRun run = RunDecoder(BuildGif(layout));
     ASSERT_EQ(run.decoded, 1);
+    EXPECT_TRUE(run.canaryIntact);
     EXPECT_EQ(Indexes(run), pixels);
-    EXPECT_EQ(run.decoder.tableBytes, c.tableBytes);
-    EXPECT_EQ(run.decoder.tableLength, (1u << c.minimumCodeSize) + 2 + c.codes - 1);
   }
 }
 
@@ -413,9 +418,9 @@ TEST(GifDecoderLzw, DataEndingEarlyAreFollowedByZeroBytes) {
     SCOPED_TRACE(what);
     const DecodeRun run = RunDecoder(bytes);
     ASSERT_EQ(run.decoded, 1);
+    // Pixel 0 is also what the cleared area holds: the count shows the zeros were decoded.
     EXPECT_EQ(run.decoder.pixelsWritten, 10u);
     EXPECT_EQ(Indexes(run), expected);
-    EXPECT_EQ(run.decoder.readPos, GifDecoder::kExhausted);
   }
 }
 
@@ -537,9 +542,11 @@ TEST(GifDecoderRejects, MalformedFilesGiveNoImage) {
     return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(size));
   };
   // The blocks before the image, then `tail` as the data's last bytes.
-  auto endingWith = [&](Bytes tail) {
+  // (Appended a byte at a time: GCC 12's i686 build takes the inlined insert for an
+  // overflow of the 25 bytes cut, a false alarm.)
+  auto endingWith = [&](const Bytes& tail) {
     Bytes out = cut(descriptor);
-    out.insert(out.end(), tail.begin(), tail.end());
+    for (std::uint8_t b : tail) out.push_back(b);
     return out;
   };
   GifLayout noTables = FourColourRow(3, RootCodes({1, 2, 3}, 2));
@@ -574,10 +581,14 @@ TEST(GifDecoderRejects, MalformedFilesGiveNoImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const DecodeRun run = RunDecoder(c.bytes);
+    DecodeRun run = RunDecoder(c.bytes);
     EXPECT_EQ(run.header, c.header);
     EXPECT_EQ(run.found, 0);
-    EXPECT_EQ(run.decoder.table, nullptr);
+    // Whatever FindImage read of the descriptor before it gave up, Decode refuses.
+    Bytes area(4096, 0xAA);
+    run.decoder.SetPixels(area);
+    EXPECT_EQ(run.decoder.Decode(), 0);
+    EXPECT_EQ(area, Bytes(4096, 0xAA));
   }
 }
 
@@ -670,20 +681,24 @@ TEST(GifDecoderRejects, TableThatCannotBeAllocatedGivesNoImage) {
     d.ReleaseTable();
     // The same object decodes the image once memory is there again.
     ASSERT_EQ(d.Decode(), 1);
-    EXPECT_EQ(d.pixelsWritten, 300u);
+    EXPECT_EQ(Indexes(d, area), pixels);
   }
 }
 
 // Every prefix of a file, and every byte of it changed, through the whole sequence: the
-// decoder must stop on each, inside the data and the pixel area.
+// decoder must stop on each, inside the data and the pixel area, and a second Decode
+// of the same image (which starts again from its first sub-block) must give the same.
 void ExpectEveryDamageEndsCleanly(const Bytes& valid, std::size_t prefixStep) {
   auto check = [](const Bytes& bytes) {
-    const DecodeRun run = RunDecoder(bytes);
+    DecodeRun run = RunDecoder(bytes);
     if (!run.found) return;
     EXPECT_TRUE(run.canaryIntact);
     EXPECT_LE(run.decoder.pixelsWritten, run.decoder.imageWidth * run.decoder.imageHeight);
-    EXPECT_LE(run.decoder.tableLength, GifDecoder::kMaxTableLength);
-    EXPECT_LE(run.decoder.codeWidth, 12);
+    const Bytes first = run.area;
+    const std::uint32_t written = run.decoder.pixelsWritten;
+    EXPECT_EQ(run.decoder.Decode(), run.decoded);
+    EXPECT_EQ(run.decoder.pixelsWritten, written);
+    EXPECT_EQ(run.area, first);
   };
   for (std::size_t size = 0; size <= valid.size(); size += prefixStep) {
     SCOPED_TRACE(::testing::Message() << "first " << size << " bytes");
