@@ -2,6 +2,7 @@
 // value of its CRC model (the CRC of the text "123456789").
 #include <gtest/gtest.h>
 
+#include "platform/little_endian.h"
 #include "tests/data_proofs/catalog_access.h"
 
 namespace vantorel::data_proofs {
@@ -84,10 +85,8 @@ TEST(ChecksumProofs, SlicingTablesComputeCrc32EightBytesAtATime) {
     std::uint32_t crc = 0xFFFFFFFF;
     std::size_t i = 0;
     for (; i + 8 <= data.size(); i += 8) {
-      const std::uint32_t low = crc ^ (data[i] | (data[i + 1] << 8) | (data[i + 2] << 16) |
-                                       (std::uint32_t{data[i + 3]} << 24));
-      const std::uint32_t high = data[i + 4] | (data[i + 5] << 8) | (data[i + 6] << 16) |
-                                 (std::uint32_t{data[i + 7]} << 24);
+      const std::uint32_t low = crc ^ LoadLittleEndian32(&data[i]);
+      const std::uint32_t high = LoadLittleEndian32(&data[i + 4]);
       crc = tables[7][low & 0xFF] ^ tables[6][(low >> 8) & 0xFF] ^ tables[5][(low >> 16) & 0xFF] ^
             tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][(high >> 8) & 0xFF] ^
             tables[1][(high >> 16) & 0xFF] ^ tables[0][high >> 24];

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/data_proofs/byte_order.h"
+
 namespace vantorel::data_proofs {
 namespace {
 
 std::uint32_t Rotl(std::uint32_t x, unsigned n) {
   n %= 32;
   return n == 0 ? x : (x << n) | (x >> (32 - n));
-}
-
-std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint32_t LoadBe32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
-void StoreLe32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void StoreBe32(Bytes& out, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 std::uint8_t PackedByte(Words packed, unsigned index) {
@@ -37,8 +26,12 @@ struct AesWordOrder {
   std::uint32_t Place(std::uint32_t b, unsigned k) const {
     return b << (little ? 8 * k : 24 - 8 * k);
   }
-  std::uint32_t Load(const std::uint8_t* p) const { return little ? LoadLe32(p) : LoadBe32(p); }
-  void Store(Bytes& out, std::uint32_t w) const { little ? StoreLe32(out, w) : StoreBe32(out, w); }
+  std::uint32_t Load(const std::uint8_t* p) const {
+    return little ? LoadLittleEndian32(p) : LoadBigEndian32(p);
+  }
+  void Store(Bytes& out, std::uint32_t w) const {
+    little ? AppendLittleEndian(out, w, 4) : AppendBigEndian(out, w, 4);
+  }
 };
 
 // The FIPS-197 key expansion on bytes; returns 4 * (rounds + 1) words of 4 bytes.
@@ -163,12 +156,12 @@ Bytes BlowfishEncrypt(Words pArray, Words sboxes, const Bytes& key, const Bytes&
     s[i] = l;
     s[i + 1] = r;
   }
-  l = LoadBe32(&block[0]);
-  r = LoadBe32(&block[4]);
+  l = LoadBigEndian32(&block[0]);
+  r = LoadBigEndian32(&block[4]);
   encrypt(l, r);
   Bytes out;
-  StoreBe32(out, l);
-  StoreBe32(out, r);
+  AppendBigEndian(out, l, 4);
+  AppendBigEndian(out, r, 4);
   return out;
 }
 
@@ -239,22 +232,22 @@ std::vector<std::uint32_t> Rc5KeyTable(std::uint32_t p, std::uint32_t q, const B
 Bytes Rc5Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block) {
   const int rounds = 12;
   const auto s = Rc5KeyTable(p, q, key, 2 * rounds + 2);
-  std::uint32_t a = LoadLe32(&block[0]) + s[0], b = LoadLe32(&block[4]) + s[1];
+  std::uint32_t a = LoadLittleEndian32(&block[0]) + s[0], b = LoadLittleEndian32(&block[4]) + s[1];
   for (int i = 1; i <= rounds; ++i) {
     a = Rotl(a ^ b, b) + s[2 * i];
     b = Rotl(b ^ a, a) + s[2 * i + 1];
   }
   Bytes out;
-  StoreLe32(out, a);
-  StoreLe32(out, b);
+  AppendLittleEndian(out, a, 4);
+  AppendLittleEndian(out, b, 4);
   return out;
 }
 
 Bytes Rc6Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes& block) {
   const int rounds = 20;
   const auto s = Rc5KeyTable(p, q, key, 2 * rounds + 4);
-  std::uint32_t a = LoadLe32(&block[0]), b = LoadLe32(&block[4]), c = LoadLe32(&block[8]),
-                d = LoadLe32(&block[12]);
+  std::uint32_t a = LoadLittleEndian32(&block[0]), b = LoadLittleEndian32(&block[4]),
+                c = LoadLittleEndian32(&block[8]), d = LoadLittleEndian32(&block[12]);
   b += s[0];
   d += s[1];
   for (int i = 1; i <= rounds; ++i) {
@@ -270,7 +263,7 @@ Bytes Rc6Encrypt(std::uint32_t p, std::uint32_t q, const Bytes& key, const Bytes
   a += s[2 * rounds + 2];
   c += s[2 * rounds + 3];
   Bytes out;
-  for (std::uint32_t w : {a, b, c, d}) StoreLe32(out, w);
+  for (std::uint32_t w : {a, b, c, d}) AppendLittleEndian(out, w, 4);
   return out;
 }
 
@@ -279,7 +272,7 @@ namespace {
 // The key words of a 32-byte key, or of a 16-byte key taken twice.
 std::array<std::uint32_t, 8> KeyWords(const Bytes& key) {
   std::array<std::uint32_t, 8> words{};
-  for (std::size_t i = 0; i < 8; ++i) words[i] = LoadLe32(&key[(4 * i) % key.size()]);
+  for (std::size_t i = 0; i < 8; ++i) words[i] = LoadLittleEndian32(&key[(4 * i) % key.size()]);
   return words;
 }
 
@@ -291,7 +284,7 @@ Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, co
   for (int i = 0; i < 4; ++i) x[i] = constants[i];
   for (int i = 0; i < 8; ++i) x[4 + i] = k[i];
   x[12] = counter;
-  for (int i = 0; i < 3; ++i) x[13 + i] = LoadLe32(&nonce[4 * i]);
+  for (int i = 0; i < 3; ++i) x[13 + i] = LoadLittleEndian32(&nonce[4 * i]);
   std::uint32_t w[16];
   std::copy(x, x + 16, w);
   auto quarter = [&](int a, int b, int c, int d) {
@@ -315,7 +308,7 @@ Bytes ChaCha20Block(Words constants, const Bytes& key, std::uint32_t counter, co
     quarter(3, 4, 9, 14);
   }
   Bytes out;
-  for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
+  for (int i = 0; i < 16; ++i) AppendLittleEndian(out, w[i] + x[i], 4);
   return out;
 }
 
@@ -330,8 +323,8 @@ Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, con
     x[1 + i] = k[i];
     x[11 + i] = k[4 + i];
   }
-  x[6] = LoadLe32(&nonce[0]);
-  x[7] = LoadLe32(&nonce[4]);
+  x[6] = LoadLittleEndian32(&nonce[0]);
+  x[7] = LoadLittleEndian32(&nonce[4]);
   x[8] = static_cast<std::uint32_t>(counter);
   x[9] = static_cast<std::uint32_t>(counter >> 32);
   std::uint32_t w[16];
@@ -353,7 +346,7 @@ Bytes Salsa20Block(Words constants, const Bytes& key, std::uint64_t counter, con
     quarter(15, 12, 13, 14);
   }
   Bytes out;
-  for (int i = 0; i < 16; ++i) StoreLe32(out, w[i] + x[i]);
+  for (int i = 0; i < 16; ++i) AppendLittleEndian(out, w[i] + x[i], 4);
   return out;
 }
 
@@ -423,7 +416,7 @@ Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block) {
   // builds a word of one from the other and the S-boxes 5 to 8.
   std::uint8_t x[16], z[16];
   std::copy(key.begin(), key.begin() + 16, x);
-  auto word = [](const std::uint8_t* b, int i) { return LoadBe32(b + 4 * i); };
+  auto word = [](const std::uint8_t* b, int i) { return LoadBigEndian32(b + 4 * i); };
   auto put = [](std::uint8_t* b, int i, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b[4 * i + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
   };
@@ -463,7 +456,7 @@ Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block) {
     out[14] = S(5, x[12]) ^ S(6, x[13]) ^ S(7, x[3]) ^ S(8, x[2]) ^ S(7, x[8]);
     out[15] = S(5, x[14]) ^ S(6, x[15]) ^ S(7, x[1]) ^ S(8, x[0]) ^ S(8, x[13]);
   }
-  std::uint32_t l = LoadBe32(&block[0]), r = LoadBe32(&block[4]);
+  std::uint32_t l = LoadBigEndian32(&block[0]), r = LoadBigEndian32(&block[4]);
   for (int round = 0; round < 16; ++round) {
     const std::uint32_t km = k[round];
     const unsigned kr = k[16 + round] & 31;
@@ -490,8 +483,8 @@ Bytes Cast128Encrypt(Words sboxes, const Bytes& key, const Bytes& block) {
     r = next;
   }
   Bytes out;
-  StoreBe32(out, r);
-  StoreBe32(out, l);
+  AppendBigEndian(out, r, 4);
+  AppendBigEndian(out, l, 4);
   return out;
 }
 
@@ -527,9 +520,6 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
     yr ^= Rotl(yl & kl, 1);
     return (std::uint64_t{yl} << 32) | yr;
   };
-  auto load64 = [](const std::uint8_t* p) {
-    return (std::uint64_t{LoadBe32(p)} << 32) | LoadBe32(p + 4);
-  };
   struct U128 {
     std::uint64_t hi, lo;
   };
@@ -542,7 +532,7 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
     if (n == 0) return v;
     return U128{(v.hi << n) | (v.lo >> (64 - n)), (v.lo << n) | (v.hi >> (64 - n))};
   };
-  const U128 kl{load64(&key[0]), load64(&key[8])};
+  const U128 kl{LoadBigEndian64(&key[0]), LoadBigEndian64(&key[8])};
   std::uint64_t d1 = kl.hi, d2 = kl.lo;
   d2 ^= f(d1, sigmas[0]);
   d1 ^= f(d2, sigmas[1]);
@@ -559,7 +549,7 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
       left(kl, 45), right(kl, 45), left(ka, 45), right(kl, 60), left(ka, 60),  right(ka, 60),
       left(kl, 94), right(kl, 94), left(ka, 94), right(ka, 94), left(kl, 111), right(kl, 111)};
   const std::uint64_t ke[4] = {left(ka, 30), right(ka, 30), left(kl, 77), right(kl, 77)};
-  std::uint64_t m1 = load64(&block[0]) ^ kw[0], m2 = load64(&block[8]) ^ kw[1];
+  std::uint64_t m1 = LoadBigEndian64(&block[0]) ^ kw[0], m2 = LoadBigEndian64(&block[8]) ^ kw[1];
   for (int round = 0; round < 18; round += 2) {
     if (round == 6 || round == 12) {
       m1 = fl(m1, ke[round / 6 * 2 - 2]);
@@ -571,10 +561,7 @@ Bytes Camellia128Encrypt(Words sp, std::span<const std::uint64_t> sigmas, const 
   m2 ^= kw[2];
   m1 ^= kw[3];
   Bytes out;
-  for (std::uint64_t w : {m2, m1}) {
-    StoreBe32(out, static_cast<std::uint32_t>(w >> 32));
-    StoreBe32(out, static_cast<std::uint32_t>(w));
-  }
+  for (std::uint64_t w : {m2, m1}) AppendBigEndian(out, w, 8);
   return out;
 }
 
@@ -583,8 +570,8 @@ Bytes SeedEncrypt(Words ss, Words kc, const Bytes& key, const Bytes& block) {
     return ss[x & 0xFF] ^ ss[256 + ((x >> 8) & 0xFF)] ^ ss[512 + ((x >> 16) & 0xFF)] ^
            ss[768 + (x >> 24)];
   };
-  std::uint32_t a = LoadBe32(&key[0]), b = LoadBe32(&key[4]), c = LoadBe32(&key[8]),
-                d = LoadBe32(&key[12]);
+  std::uint32_t a = LoadBigEndian32(&key[0]), b = LoadBigEndian32(&key[4]),
+                c = LoadBigEndian32(&key[8]), d = LoadBigEndian32(&key[12]);
   std::uint32_t k[32];
   for (int i = 0; i < 16; ++i) {
     k[2 * i] = g(a + c - kc[i]);
@@ -599,8 +586,8 @@ Bytes SeedEncrypt(Words ss, Words kc, const Bytes& key, const Bytes& block) {
       d = (d << 8) | (t >> 24);
     }
   }
-  std::uint32_t l0 = LoadBe32(&block[0]), l1 = LoadBe32(&block[4]), r0 = LoadBe32(&block[8]),
-                r1 = LoadBe32(&block[12]);
+  std::uint32_t l0 = LoadBigEndian32(&block[0]), l1 = LoadBigEndian32(&block[4]),
+                r0 = LoadBigEndian32(&block[8]), r1 = LoadBigEndian32(&block[12]);
   for (int i = 0; i < 16; ++i) {
     const std::uint32_t x = r0 ^ k[2 * i], y = r1 ^ k[2 * i + 1];
     const std::uint32_t u = g(x ^ y), v = g(u + x), dOut = g(v + u), cOut = dOut + v;
@@ -611,7 +598,7 @@ Bytes SeedEncrypt(Words ss, Words kc, const Bytes& key, const Bytes& block) {
     r1 = n1;
   }
   Bytes out;
-  for (std::uint32_t w : {r0, r1, l0, l1}) StoreBe32(out, w);
+  for (std::uint32_t w : {r0, r1, l0, l1}) AppendBigEndian(out, w, 4);
   return out;
 }
 
@@ -636,15 +623,15 @@ Bytes Sm4Encrypt(Words sbox, Words fk, Words ck, Words tTables, const Bytes& key
   };
   std::uint32_t k[36], x[36];
   for (int i = 0; i < 4; ++i) {
-    k[i] = LoadBe32(&key[4 * i]) ^ fk[i];
-    x[i] = LoadBe32(&block[4 * i]);
+    k[i] = LoadBigEndian32(&key[4 * i]) ^ fk[i];
+    x[i] = LoadBigEndian32(&block[4 * i]);
   }
   for (int i = 0; i < 32; ++i) {
     k[i + 4] = k[i] ^ keyT(k[i + 1] ^ k[i + 2] ^ k[i + 3] ^ ck[i]);
     x[i + 4] = x[i] ^ roundT(x[i + 1] ^ x[i + 2] ^ x[i + 3] ^ k[i + 4]);
   }
   Bytes out;
-  for (int i = 35; i >= 32; --i) StoreBe32(out, x[i]);
+  for (int i = 35; i >= 32; --i) AppendBigEndian(out, x[i], 4);
   return out;
 }
 
@@ -685,8 +672,8 @@ Bytes TwofishEncrypt(Words q0Packed, Words q1Packed, Words mds, const Bytes& key
     }
     s[i] = word;
   }
-  const std::uint32_t m[4] = {LoadLe32(&key[0]), LoadLe32(&key[4]), LoadLe32(&key[8]),
-                              LoadLe32(&key[12])};
+  const std::uint32_t m[4] = {LoadLittleEndian32(&key[0]), LoadLittleEndian32(&key[4]),
+                              LoadLittleEndian32(&key[8]), LoadLittleEndian32(&key[12])};
   std::uint32_t k[40];
   for (std::uint32_t i = 0; i < 20; ++i) {
     const std::uint32_t a = h(2 * i * 0x01010101u, m[0], m[2]);
@@ -697,7 +684,7 @@ Bytes TwofishEncrypt(Words q0Packed, Words q1Packed, Words mds, const Bytes& key
   // g uses the S words in reverse order: (S1, S0).
   auto g = [&](std::uint32_t x) { return h(x, s[1], s[0]); };
   std::uint32_t r[4];
-  for (int i = 0; i < 4; ++i) r[i] = LoadLe32(&block[4 * i]) ^ k[i];
+  for (int i = 0; i < 4; ++i) r[i] = LoadLittleEndian32(&block[4 * i]) ^ k[i];
   for (int round = 0; round < 16; ++round) {
     const std::uint32_t t0 = g(r[0]), t1 = g(Rotl(r[1], 8));
     const std::uint32_t f0 = t0 + t1 + k[2 * round + 8], f1 = t0 + 2 * t1 + k[2 * round + 9];
@@ -708,7 +695,7 @@ Bytes TwofishEncrypt(Words q0Packed, Words q1Packed, Words mds, const Bytes& key
     r[1] = r3;
   }
   Bytes out;
-  for (int i = 0; i < 4; ++i) StoreLe32(out, r[(i + 2) % 4] ^ k[4 + i]);
+  for (int i = 0; i < 4; ++i) AppendLittleEndian(out, r[(i + 2) % 4] ^ k[4 + i], 4);
   return out;
 }
 
@@ -723,10 +710,9 @@ Bytes Rc2Encrypt(Words piTable, const Bytes& key, unsigned effectiveBits, const 
   l[128 - t8] = pi(l[128 - t8] & tm);
   for (std::size_t i = 128 - t8; i-- > 0;) l[i] = pi(l[i + 1] ^ l[i + t8]);
   std::uint16_t k[64];
-  for (int i = 0; i < 64; ++i) k[i] = static_cast<std::uint16_t>(l[2 * i] | (l[2 * i + 1] << 8));
+  for (int i = 0; i < 64; ++i) k[i] = static_cast<std::uint16_t>(LoadLittleEndian(&l[2 * i], 2));
   std::uint16_t r[4];
-  for (int i = 0; i < 4; ++i)
-    r[i] = static_cast<std::uint16_t>(block[2 * i] | (block[2 * i + 1] << 8));
+  for (int i = 0; i < 4; ++i) r[i] = static_cast<std::uint16_t>(LoadLittleEndian(&block[2 * i], 2));
   static const unsigned kShift[4] = {1, 2, 3, 5};
   int j = 0;
   auto mix = [&]() {
@@ -802,8 +788,8 @@ std::uint32_t MagmaRound(Words sbox, std::uint32_t key, std::uint32_t a) {
 
 Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block) {
   std::uint32_t k[8];
-  for (int i = 0; i < 8; ++i) k[i] = LoadBe32(&key[4 * i]);
-  std::uint32_t a1 = LoadBe32(&block[0]), a0 = LoadBe32(&block[4]);
+  for (int i = 0; i < 8; ++i) k[i] = LoadBigEndian32(&key[4 * i]);
+  std::uint32_t a1 = LoadBigEndian32(&block[0]), a0 = LoadBigEndian32(&block[4]);
   for (int round = 0; round < 32; ++round) {
     const std::uint32_t roundKey = round < 24 ? k[round % 8] : k[7 - round % 8];
     const std::uint32_t next = MagmaRound(sbox, roundKey, a0) ^ a1;
@@ -815,8 +801,8 @@ Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block) {
     }
   }
   Bytes out;
-  StoreBe32(out, a1);
-  StoreBe32(out, a0);
+  AppendBigEndian(out, a1, 4);
+  AppendBigEndian(out, a0, 4);
   return out;
 }
 
@@ -868,7 +854,7 @@ Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& 
   std::copy(key.begin(), key.end(), padded);
   if (key.size() < 32) padded[key.size()] = 0x01;
   std::uint32_t w[108];
-  for (int i = 0; i < 8; ++i) w[i] = LoadLe32(padded + 4 * i);
+  for (int i = 0; i < 8; ++i) w[i] = LoadLittleEndian32(padded + 4 * i);
   for (std::uint32_t i = 0; i < 100; ++i) {
     w[i + 8] = Rotl(w[i] ^ w[i + 3] ^ w[i + 5] ^ w[i + 7] ^ 0x9E3779B9u ^ i, 11);
   }
@@ -879,8 +865,8 @@ Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& 
   }
   // Serpent24 over the IV; the states after rounds 12 and 18 and the output fill the
   // LFSR and the FSM.
-  std::array<std::uint32_t, 4> x{LoadLe32(&iv[0]), LoadLe32(&iv[4]), LoadLe32(&iv[8]),
-                                 LoadLe32(&iv[12])};
+  std::array<std::uint32_t, 4> x{LoadLittleEndian32(&iv[0]), LoadLittleEndian32(&iv[4]),
+                                 LoadLittleEndian32(&iv[8]), LoadLittleEndian32(&iv[12])};
   std::array<std::uint32_t, 4> y12{}, y18{};
   for (unsigned round = 0; round < 24; ++round) {
     for (int k = 0; k < 4; ++k) x[k] ^= roundKeys[round][k];
@@ -910,7 +896,7 @@ Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& 
       s[9] = next;
     }
     const auto z = SerpentSbox(2, f);
-    for (int k = 0; k < 4; ++k) StoreLe32(out, z[k] ^ dropped[k]);
+    for (int k = 0; k < 4; ++k) AppendLittleEndian(out, z[k] ^ dropped[k], 4);
   }
   out.resize(count);
   return out;

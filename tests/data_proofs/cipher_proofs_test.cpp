@@ -4,6 +4,7 @@
 // and libraries' test suites, RFC 8439 for ChaCha20 and the eSTREAM vectors for Salsa20.
 #include <gtest/gtest.h>
 
+#include "tests/data_proofs/byte_order.h"
 #include "tests/data_proofs/catalog_access.h"
 #include "tests/data_proofs/cipher_implementations.h"
 
@@ -186,7 +187,7 @@ TEST(CipherProofs, DesSboxesEncryptTheStandardVectors) {
   std::vector<std::uint8_t> boxes;
   for (std::size_t b = 0; b < 8; ++b) {
     for (std::uint32_t w : BlockValues("des_sboxes", b, 16)) {
-      for (int k = 0; k < 4; ++k) boxes.push_back(static_cast<std::uint8_t>(w >> (8 * k)));
+      AppendLittleEndian(boxes, w, 4);
     }
   }
   ASSERT_EQ(boxes.size(), 512u);

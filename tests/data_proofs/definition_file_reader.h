@@ -1,25 +1,26 @@
-// A small strict reader for the definition files in data/, which keep to a subset of
-// the definition language: comments, name="...", then blocks of a quoted description
-// or init/calc/null, "=", and a brace list of 0x-numbers of at most 8 digits. Used by
-// the data proofs only; one call per file, any thread.
+// The definition files in data/ read as the program reads them: DefinitionInput turns
+// the UTF-8 text into the editor's form and ParseDefinition reads that, as the database
+// build does, so a file the proofs accept is a file the build accepts with the same
+// values. Used by the data proofs only; one call per file, any thread.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "tools/constant_generators/constant_group.h"
+#include "definitions/definition_parser.h"
 
 namespace vantorel::data_proofs {
 
 struct DefinitionFile {
-  std::string name;
-  std::vector<generators::ConstantBlock> blocks;
-  std::string error;  // empty when the text was read; else what is wrong and where
+  std::string name;                     // UTF-8
+  std::vector<DefinitionBlock> blocks;  // descriptions in UTF-8, init and calc spelt out
+  // Empty when the text was read; else "LINE:COLUMN: " and what is wrong there: the
+  // parser's status code, or a character the conversion refused.
+  std::string error;
 };
 
-// Reads the text as the database build sees it: LF line ends become CR LF first, and
-// a comment runs to the next CR.
-DefinitionFile ReadDefinitionText(const std::string& text);
+DefinitionFile ReadDefinitionText(std::string_view utf8);
 // The file's text; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // The definition file of a group: data/<stem>.def in the source tree.

@@ -19,11 +19,17 @@ namespace {
 
 using generators::Ship;
 
+// Byte for byte what the generator writes (so no hand edit goes unnoticed), and read
+// by the program's own reader to exactly the generator's group (so the writer and the
+// reader agree on every name, description and value).
 TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
   for (const auto& group : Catalog()) {
     SCOPED_TRACE(group.fileStem);
     const std::string text = ReadWholeFile(DefinitionPath(group.fileStem));
     ASSERT_FALSE(text.empty()) << "missing or empty data/" << group.fileStem << ".def";
+    EXPECT_TRUE(text == generators::WriteDefinition(Ship(group)))
+        << "data/" << group.fileStem << ".def is not the generator's output: rewrite it with "
+        << "constant_generators --write data";
     const DefinitionFile file = ReadDefinitionText(text);
     ASSERT_EQ(file.error, "");
     const auto shipped = Ship(group).group;
@@ -32,7 +38,7 @@ TEST(DefinitionFiles, EachFileEqualsItsGeneratedGroup) {
     for (std::size_t b = 0; b < shipped.blocks.size(); ++b) {
       SCOPED_TRACE(shipped.blocks[b].description);
       EXPECT_EQ(file.blocks[b].description, shipped.blocks[b].description);
-      EXPECT_EQ(file.blocks[b].values, shipped.blocks[b].values);
+      EXPECT_EQ(file.blocks[b].numbers, shipped.blocks[b].values);
     }
   }
 }
@@ -73,7 +79,7 @@ TEST(DefinitionFiles, ShipOnlyTellingValuesEachOnce) {
     // A group total counts each listed pair, so a repeat would keep it below 100%.
     std::unordered_set<std::uint32_t> seen;
     for (const auto& block : file.blocks) {
-      for (std::uint32_t value : block.values) {
+      for (std::uint32_t value : block.numbers) {
         EXPECT_FALSE(generators::IsTriviallyCommon(value)) << std::hex << value;
         EXPECT_TRUE(seen.insert(value).second) << "listed twice: " << std::hex << value;
       }
@@ -94,31 +100,41 @@ TEST(DefinitionFiles, TextsConvertToCodePage1251Unchanged) {
   }
 }
 
-TEST(DefinitionFiles, ReaderRejectsWhatTheLanguageRefuses) {
+// The proofs' reading of a file fails, naming the place, wherever the build's would.
+TEST(DefinitionFiles, ReaderRefusesWhatTheBuildRefusesAndSaysWhere) {
   struct Case {
     const char* name;
     const char* text;
+    const char* error;
   };
   const Case cases[] = {
-      {"no name", "\"d\" = { 0x12345678 }\n"},
-      {"no block", "name=\"G\"\n// nothing else\n"},
-      {"nine digits", "name=\"G\"\n\"d\" = { 0x123456789 }\n"},
-      {"empty list", "name=\"G\"\n\"d\" = { }\n"},
-      {"open string", "name=\"G\"\n\"d = { 0x12345678 }\n"},
-      {"comment runs to CR, swallowing the list", "name=\"G\" \"d\" = // {\r 0x1 }\n"},
+      {"no name", "\"d\" = { 0x12345678 }\n", "1:1: status 7"},
+      {"no block", "name=\"G\"\n// nothing else\n", "1:7: status 11"},
+      {"nine digits", "name=\"G\"\n\"d\" = { 0x123456789 }\n", "2:9: status 15"},
+      {"empty list", "name=\"G\"\n\"d\" = { }\n", "2:9: status 16"},
+      {"open string", "name=\"G\"\n\"d = { 0x12345678 }\n", "2:1: status 11"},
+      {"a comment runs to the line's end, swallowing the brace",
+       "name=\"G\" \"d\" = // {\n 0x1 }\n", "2:2: status 13"},
+      {"not UTF-8", "name=\"\xFF\"\n\"d\" = { 0x1 }\n", "1:7: not UTF-8 or no code page 1251 form"},
+      {"no code page 1251 form", "name=\"\xE4\xB8\xAD\"\n\"d\" = { 0x1 }\n",
+       "1:7: not UTF-8 or no code page 1251 form"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NE(ReadDefinitionText(c.text).error, "");
+    const DefinitionFile file = ReadDefinitionText(c.text);
+    EXPECT_EQ(file.error, c.error);
+    EXPECT_EQ(file.name, "");
+    EXPECT_TRUE(file.blocks.empty());
   }
   const DefinitionFile ok = ReadDefinitionText(
-      "// c\nname=\"A\"\"B\"\ninit = { 0x1 0x00000002 } \"x\" = { 0xABCDEF01 }\n");
+      "// c\nname=\"A\"\"B \xD0\x96\"\ninit = { 0x1 0x00000002 } \"x\" = { 0xABCDEF01 }\n");
   ASSERT_EQ(ok.error, "");
-  EXPECT_EQ(ok.name, "A\"B");
+  EXPECT_EQ(ok.name, "A\"B \xD0\x96");  // Cyrillic comes back as the UTF-8 it was
   ASSERT_EQ(ok.blocks.size(), 2u);
-  EXPECT_EQ(ok.blocks[0].description, "initialization");
-  EXPECT_EQ(ok.blocks[0].values, (std::vector<std::uint32_t>{1, 2}));
-  EXPECT_EQ(ok.blocks[1].values, (std::vector<std::uint32_t>{0xABCDEF01u}));
+  EXPECT_EQ(ok.blocks[0].description, generators::kInitialization);
+  EXPECT_EQ(ok.blocks[0].numbers, (std::vector<std::uint32_t>{1, 2}));
+  EXPECT_EQ(ok.blocks[1].description, "x");
+  EXPECT_EQ(ok.blocks[1].numbers, (std::vector<std::uint32_t>{0xABCDEF01u}));
 }
 
 TEST(CommonValues, TellApartChanceValuesFromConstants) {

@@ -13,6 +13,7 @@
 #include "scan/store_findings.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
+#include "tests/data_proofs/byte_order.h"
 #include "tests/data_proofs/catalog_access.h"
 #include "tests/test_support.h"
 
@@ -35,7 +36,7 @@ Bytes FixtureOf(const ConstantStore& store, int group) {
   for (const auto& entry : store.entries()) {
     for (const auto& ref : entry.refs) {
       if (ref.group != group) continue;
-      for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(entry.value >> (8 * k)));
+      AppendLittleEndian(bytes, entry.value, 4);
       break;
     }
   }

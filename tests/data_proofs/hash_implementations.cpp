@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "tests/data_proofs/byte_order.h"
 #include "tools/constant_generators/tiger_sboxes.h"
 
 namespace vantorel::data_proofs {
@@ -34,31 +35,6 @@ Bytes Padded(const Bytes& message, std::size_t blockSize, std::size_t lengthByte
   return padded;
 }
 
-std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint32_t LoadBe32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
-std::uint64_t LoadLe64(const std::uint8_t* p) {
-  return LoadLe32(p) | (std::uint64_t{LoadLe32(p + 4)} << 32);
-}
-std::uint64_t LoadBe64(const std::uint8_t* p) {
-  return (std::uint64_t{LoadBe32(p)} << 32) | LoadBe32(p + 4);
-}
-void StoreLe32(Bytes& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void StoreBe32(Bytes& out, std::uint32_t v) {
-  for (int i = 3; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void StoreLe64(Bytes& out, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void StoreBe64(Bytes& out, std::uint64_t v) {
-  for (int i = 7; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
 Bytes Truncated(Bytes digest, std::size_t size) {
   digest.resize(size);
   return digest;
@@ -73,7 +49,7 @@ Bytes Md4(Words init, std::uint32_t round2, std::uint32_t round3, const Bytes& m
   static const unsigned kOrder3[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) x[i] = LoadLittleEndian32(&padded[offset + 4 * i]);
     std::uint32_t v[4] = {h[0], h[1], h[2], h[3]};
     for (unsigned i = 0; i < 48; ++i) {
       std::uint32_t& a = v[(16 - i) % 4];
@@ -90,7 +66,7 @@ Bytes Md4(Words init, std::uint32_t round2, std::uint32_t round3, const Bytes& m
     for (int i = 0; i < 4; ++i) h[i] += v[i];
   }
   Bytes digest;
-  for (std::uint32_t w : h) StoreLe32(digest, w);
+  for (std::uint32_t w : h) AppendLittleEndian(digest, w, 4);
   return digest;
 }
 
@@ -101,7 +77,7 @@ Bytes Md5(Words init, Words sineTable, const Bytes& message) {
   const Bytes padded = Padded(message, 64, 8, false);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) x[i] = LoadLittleEndian32(&padded[offset + 4 * i]);
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
     for (unsigned i = 0; i < 64; ++i) {
       std::uint32_t f;
@@ -131,7 +107,7 @@ Bytes Md5(Words init, Words sineTable, const Bytes& message) {
     h[3] += d;
   }
   Bytes digest;
-  for (std::uint32_t w : h) StoreLe32(digest, w);
+  for (std::uint32_t w : h) AppendLittleEndian(digest, w, 4);
   return digest;
 }
 
@@ -140,7 +116,7 @@ Bytes Sha1(Words init, Words roundConstants, const Bytes& message) {
   const Bytes padded = Padded(message, 64, 8, true);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t w[80];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian32(&padded[offset + 4 * i]);
     for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
@@ -167,7 +143,7 @@ Bytes Sha1(Words init, Words roundConstants, const Bytes& message) {
     h[4] += e;
   }
   Bytes digest;
-  for (std::uint32_t v : h) StoreBe32(digest, v);
+  for (std::uint32_t v : h) AppendBigEndian(digest, v, 4);
   return digest;
 }
 
@@ -178,7 +154,7 @@ Bytes Sha256Family(Words init, Words roundConstants, const Bytes& message,
   const Bytes padded = Padded(message, 64, 8, true);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian32(&padded[offset + 4 * i]);
     for (int i = 16; i < 64; ++i) {
       const std::uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
       const std::uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -199,7 +175,7 @@ Bytes Sha256Family(Words init, Words roundConstants, const Bytes& message,
     for (int i = 0; i < 8; ++i) h[i] += v[i];
   }
   Bytes digest;
-  for (std::uint32_t x : h) StoreBe32(digest, x);
+  for (std::uint32_t x : h) AppendBigEndian(digest, x, 4);
   return Truncated(digest, digestBytes);
 }
 
@@ -210,7 +186,7 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
   const Bytes padded = Padded(message, 128, 16, true);
   for (std::size_t offset = 0; offset < padded.size(); offset += 128) {
     std::uint64_t w[80];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBe64(&padded[offset + 8 * i]);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian64(&padded[offset + 8 * i]);
     for (int i = 16; i < 80; ++i) {
       const std::uint64_t s0 = Rotr64(w[i - 15], 1) ^ Rotr64(w[i - 15], 8) ^ (w[i - 15] >> 7);
       const std::uint64_t s1 = Rotr64(w[i - 2], 19) ^ Rotr64(w[i - 2], 61) ^ (w[i - 2] >> 6);
@@ -231,7 +207,7 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
     for (int i = 0; i < 8; ++i) h[i] += v[i];
   }
   Bytes digest;
-  for (std::uint64_t x : h) StoreBe64(digest, x);
+  for (std::uint64_t x : h) AppendBigEndian(digest, x, 8);
   return Truncated(digest, digestBytes);
 }
 
@@ -279,7 +255,7 @@ Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Byt
   const Bytes padded = Padded(message, 64, 8, false);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) x[i] = LoadLittleEndian32(&padded[offset + 4 * i]);
     std::uint32_t al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
     std::uint32_t ar = h[0], br = h[1], cr = h[2], dr = h[3], er = h[4];
     for (unsigned j = 0; j < 80; ++j) {
@@ -304,7 +280,7 @@ Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Byt
     h[0] = t;
   }
   Bytes digest;
-  for (std::uint32_t v : h) StoreLe32(digest, v);
+  for (std::uint32_t v : h) AppendLittleEndian(digest, v, 4);
   return digest;
 }
 
@@ -318,7 +294,7 @@ Bytes Sha3_256(Words64 roundConstants, const Bytes& message) {
   padded.back() |= 0x80;
   std::uint64_t a[25] = {};
   for (std::size_t offset = 0; offset < padded.size(); offset += rate) {
-    for (std::size_t i = 0; i < rate / 8; ++i) a[i] ^= LoadLe64(&padded[offset + 8 * i]);
+    for (std::size_t i = 0; i < rate / 8; ++i) a[i] ^= LoadLittleEndian(&padded[offset + 8 * i], 8);
     for (int round = 0; round < 24; ++round) {
       std::uint64_t c[5], d[5], b[25];
       for (int x = 0; x < 5; ++x) c[x] = a[x] ^ a[x + 5] ^ a[x + 10] ^ a[x + 15] ^ a[x + 20];
@@ -338,7 +314,7 @@ Bytes Sha3_256(Words64 roundConstants, const Bytes& message) {
     }
   }
   Bytes digest;
-  for (int i = 0; i < 4; ++i) StoreLe64(digest, a[i]);
+  for (int i = 0; i < 4; ++i) AppendLittleEndian(digest, a[i], 8);
   return digest;
 }
 
@@ -400,10 +376,8 @@ Bytes Blake2(std::span<const W> iv, Words sigma, const Bytes& message, std::size
   } while (true);
   Bytes digest;
   for (W w : h) {
-    if constexpr (sizeof(W) == 4)
-      StoreLe32(digest, w);
-    else
-      StoreLe64(digest, w);
+    if constexpr (sizeof(W) == 4) AppendLittleEndian(digest, w, 4);
+    else AppendLittleEndian(digest, w, 8);
   }
   return Truncated(digest, digestBytes);
 }
@@ -412,14 +386,16 @@ Bytes Blake2(std::span<const W> iv, Words sigma, const Bytes& message, std::size
 
 Bytes Blake2s(Words iv, Words sigma, const Bytes& message, std::size_t digestBytes) {
   static const unsigned kR[4] = {16, 12, 8, 7};
-  return Blake2<std::uint32_t>(iv, sigma, message, digestBytes, 10, kR, LoadLe32,
+  return Blake2<std::uint32_t>(iv, sigma, message, digestBytes, 10, kR, &LoadLittleEndian32,
                                [](std::uint32_t x, unsigned n) { return Rotr(x, n); });
 }
 
 Bytes Blake2b(Words64 iv, Words sigma, const Bytes& message, std::size_t digestBytes) {
   static const unsigned kR[4] = {32, 24, 16, 63};
-  return Blake2<std::uint64_t>(iv, sigma, message, digestBytes, 12, kR, LoadLe64,
-                               [](std::uint64_t x, unsigned n) { return Rotr64(x, n); });
+  return Blake2<std::uint64_t>(
+      iv, sigma, message, digestBytes, 12, kR,
+      [](const std::uint8_t* p) { return LoadLittleEndian(p, 8); },
+      [](std::uint64_t x, unsigned n) { return Rotr64(x, n); });
 }
 
 namespace {
@@ -433,7 +409,7 @@ Bytes Sm3Core(Words init, const Bytes& message, std::uint32_t (*roundConstant)(u
   const Bytes padded = Padded(message, 64, 8, true);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint32_t w[68], w1[64];
-    for (int i = 0; i < 16; ++i) w[i] = LoadBe32(&padded[offset + 4 * i]);
+    for (int i = 0; i < 16; ++i) w[i] = LoadBigEndian32(&padded[offset + 4 * i]);
     for (int i = 16; i < 68; ++i) {
       w[i] = p1(w[i - 16] ^ w[i - 9] ^ Rotl(w[i - 3], 15)) ^ Rotl(w[i - 13], 7) ^ w[i - 6];
     }
@@ -459,7 +435,7 @@ Bytes Sm3Core(Words init, const Bytes& message, std::uint32_t (*roundConstant)(u
     for (int i = 0; i < 8; ++i) h[i] ^= v[i];
   }
   Bytes digest;
-  for (std::uint32_t x : h) StoreBe32(digest, x);
+  for (std::uint32_t x : h) AppendBigEndian(digest, x, 4);
   return digest;
 }
 
@@ -482,11 +458,11 @@ Bytes Tiger(Words64 tables, const Bytes& message) {
   const Bytes padded = Padded(message, 64, 8, false, 0x01);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint64_t block[8];
-    for (int i = 0; i < 8; ++i) block[i] = LoadLe64(&padded[offset + 8 * i]);
+    for (int i = 0; i < 8; ++i) block[i] = LoadLittleEndian(&padded[offset + 8 * i], 8);
     generators::TigerCompress(tables.data(), block, state);
   }
   Bytes digest;
-  for (std::uint64_t w : state) StoreLe64(digest, w);
+  for (std::uint64_t w : state) AppendLittleEndian(digest, w, 8);
   return digest;
 }
 
@@ -508,7 +484,7 @@ Bytes Whirlpool(Words64 tables, Words64 roundConstants, const Bytes& message) {
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint64_t m[8], k[8], s[8], t[8];
     for (int i = 0; i < 8; ++i) {
-      m[i] = LoadBe64(&padded[offset + 8 * i]);
+      m[i] = LoadBigEndian64(&padded[offset + 8 * i]);
       k[i] = h[i];
       s[i] = m[i] ^ k[i];
     }
@@ -523,7 +499,7 @@ Bytes Whirlpool(Words64 tables, Words64 roundConstants, const Bytes& message) {
     for (int i = 0; i < 8; ++i) h[i] ^= s[i] ^ m[i];
   }
   Bytes digest;
-  for (std::uint64_t w : h) StoreBe64(digest, w);
+  for (std::uint64_t w : h) AppendBigEndian(digest, w, 8);
   return digest;
 }
 

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/little_endian.h"
 #include "tests/data_proofs/catalog_access.h"
 
 namespace vantorel::data_proofs {
@@ -218,12 +219,6 @@ TEST(OtherProofs, Mt19937_64ConstantsReproduceTheStandardSequences) {
 
 std::uint32_t Rotl32(std::uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
 std::uint64_t Rotl64(std::uint64_t x, unsigned n) { return (x << n) | (x >> (64 - n)); }
-std::uint32_t Le32(const Bytes& b, std::size_t i) {
-  return b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (std::uint32_t{b[i + 3]} << 24);
-}
-std::uint64_t Le64(const Bytes& b, std::size_t i) {
-  return Le32(b, i) | (std::uint64_t{Le32(b, i + 4)} << 32);
-}
 
 TEST(OtherProofs, FnvBasesAndPrimesGiveTheReferenceHashes) {
   const std::uint32_t basis32 = BlockValues("fnv", 0, 1)[0];
@@ -262,7 +257,7 @@ TEST(OtherProofs, Murmur3ConstantsGiveTheReferenceHashes) {
     std::uint32_t h = seed;
     const std::size_t blocks = data.size() / 4;
     for (std::size_t i = 0; i < blocks; ++i) {
-      h ^= Rotl32(Le32(data, 4 * i) * c[0], 15) * c[1];
+      h ^= Rotl32(LoadLittleEndian32(&data[4 * i]) * c[0], 15) * c[1];
       h = Rotl32(h, 13) * 5 + n;
     }
     std::uint32_t k = 0;
@@ -288,14 +283,15 @@ TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
     if (d.size() >= 16) {
       std::uint32_t v[4] = {p[0] + p[1], p[1], 0, 0u - p[0]};
       for (; i + 16 <= d.size(); i += 16) {
-        for (int k = 0; k < 4; ++k) v[k] = Rotl32(v[k] + Le32(d, i + 4 * k) * p[1], 13) * p[0];
+        for (int k = 0; k < 4; ++k)
+          v[k] = Rotl32(v[k] + LoadLittleEndian32(&d[i + 4 * k]) * p[1], 13) * p[0];
       }
       h = Rotl32(v[0], 1) + Rotl32(v[1], 7) + Rotl32(v[2], 12) + Rotl32(v[3], 18);
     } else {
       h = p[4];
     }
     h += static_cast<std::uint32_t>(d.size());
-    for (; i + 4 <= d.size(); i += 4) h = Rotl32(h + Le32(d, i) * p[2], 17) * p[3];
+    for (; i + 4 <= d.size(); i += 4) h = Rotl32(h + LoadLittleEndian32(&d[i]) * p[2], 17) * p[3];
     for (; i < d.size(); ++i) h = Rotl32(h + d[i] * p[4], 11) * p[0];
     h ^= h >> 15;
     h *= p[1];
@@ -314,7 +310,7 @@ TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
     if (d.size() >= 32) {
       std::uint64_t v[4] = {q[0] + q[1], q[1], 0, 0 - q[0]};
       for (; i + 32 <= d.size(); i += 32) {
-        for (int k = 0; k < 4; ++k) v[k] = round(v[k], Le64(d, i + 8 * k));
+        for (int k = 0; k < 4; ++k) v[k] = round(v[k], LoadLittleEndian(&d[i + 8 * k], 8));
       }
       h = Rotl64(v[0], 1) + Rotl64(v[1], 7) + Rotl64(v[2], 12) + Rotl64(v[3], 18);
       for (std::uint64_t lane : v) h = (h ^ round(0, lane)) * q[0] + q[3];
@@ -322,9 +318,10 @@ TEST(OtherProofs, XxHashPrimesGiveTheReferenceHashes) {
       h = q[4];
     }
     h += d.size();
-    for (; i + 8 <= d.size(); i += 8) h = Rotl64(h ^ round(0, Le64(d, i)), 27) * q[0] + q[3];
+    for (; i + 8 <= d.size(); i += 8)
+      h = Rotl64(h ^ round(0, LoadLittleEndian(&d[i], 8)), 27) * q[0] + q[3];
     if (i + 4 <= d.size()) {
-      h = Rotl64(h ^ (std::uint64_t{Le32(d, i)} * q[0]), 23) * q[1] + q[2];
+      h = Rotl64(h ^ (std::uint64_t{LoadLittleEndian32(&d[i])} * q[0]), 23) * q[1] + q[2];
       i += 4;
     }
     for (; i < d.size(); ++i) h = Rotl64(h ^ (d[i] * q[4]), 11) * q[0];
@@ -372,14 +369,14 @@ TEST(OtherProofs, SipHashInitialStateGivesThePapersVectors) {
     };
     std::size_t i = 0;
     for (; i + 8 <= m.size(); i += 8) {
-      const std::uint64_t word = Le64(m, i);
+      const std::uint64_t word = LoadLittleEndian(&m[i], 8);
       v3 ^= word;
       sipRound();
       sipRound();
       v0 ^= word;
     }
     std::uint64_t last = std::uint64_t{m.size() & 0xFF} << 56;
-    for (std::size_t k = 0; i + k < m.size(); ++k) last |= std::uint64_t{m[i + k]} << (8 * k);
+    if (i < m.size()) last |= LoadLittleEndian(&m[i], static_cast<unsigned>(m.size() - i));
     v3 ^= last;
     sipRound();
     sipRound();

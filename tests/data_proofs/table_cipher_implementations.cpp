@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "tests/data_proofs/byte_order.h"
+
 namespace vantorel::data_proofs {
 
 std::uint8_t PackedByte(PackedWords table, std::size_t index) {
@@ -447,7 +449,7 @@ Vector512 Add512(const Vector512& a, const Vector512& b) {
 
 Vector512 Load512(const Bytes& bytes, std::size_t at) {
   Vector512 v{};
-  for (unsigned j = 0; j < 64; ++j) v[j / 8] |= std::uint64_t{bytes[at + j]} << (8 * (j % 8));
+  for (unsigned j = 0; j < 8; ++j) v[j] = LoadLittleEndian(&bytes[at + 8 * j], 8);
   return v;
 }
 
@@ -496,9 +498,9 @@ Bytes Streebog(std::span<const std::uint64_t> lpsTables, std::span<const std::ui
   h = compress(h, n, Vector512{});
   h = compress(h, sigma, Vector512{});
   Bytes digest;
-  for (unsigned j = 64 - static_cast<unsigned>(digestBytes); j < 64; ++j) {
-    digest.push_back(static_cast<std::uint8_t>(h[j / 8] >> (8 * (j % 8))));
-  }
+  for (std::uint64_t w : h) AppendLittleEndian(digest, w, 8);
+  // The digest is the last digestBytes bytes of the state.
+  digest.erase(digest.begin(), digest.end() - static_cast<std::ptrdiff_t>(digestBytes));
   return digest;
 }
 
