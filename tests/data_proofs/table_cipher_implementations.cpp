@@ -640,4 +640,90 @@ Bytes Snefru(PackedWords sboxes, const Bytes& message, std::size_t digestBytes) 
   return digest;
 }
 
+namespace {
+
+std::uint8_t SquareMultiply(std::uint8_t a, std::uint8_t b) {
+  unsigned product = 0, x = a;
+  for (; b != 0; b >>= 1) {
+    if (b & 1) product ^= x;
+    x <<= 1;
+    if (x & 0x100) x ^= 0x1F5;
+  }
+  return static_cast<std::uint8_t>(product);
+}
+
+// theta on one key row: byte k (top first) times row k of circ(02 01 01 03).
+std::uint32_t SquareTheta(std::uint32_t row) {
+  static const std::uint8_t kMatrix[4][4] = {{2, 1, 1, 3}, {3, 2, 1, 1}, {1, 3, 2, 1}, {1, 1, 3, 2}};
+  std::uint32_t out = 0;
+  for (unsigned k = 0; k < 4; ++k) {
+    const std::uint8_t in = static_cast<std::uint8_t>(row >> (24 - 8 * k));
+    for (unsigned j = 0; j < 4; ++j) out ^= std::uint32_t{SquareMultiply(in, kMatrix[k][j])} << (24 - 8 * j);
+  }
+  return out;
+}
+
+using SquareKeys = std::array<std::array<std::uint32_t, 4>, 9>;
+
+// The key evolution: nine keys of four big-endian words, none through theta yet.
+SquareKeys SquareKeyEvolution(const Bytes& key) {
+  SquareKeys k{};
+  for (unsigned j = 0; j < 4; ++j) {
+    k[0][j] = std::uint32_t{key[4 * j]} << 24 | std::uint32_t{key[4 * j + 1]} << 16 |
+              std::uint32_t{key[4 * j + 2]} << 8 | key[4 * j + 3];
+  }
+  for (unsigned i = 1; i < 9; ++i) {
+    const std::uint32_t last = k[i - 1][3];
+    k[i][0] = k[i - 1][0] ^ ((last << 8) | (last >> 24)) ^ (0x01000000u << (i - 1));
+    for (unsigned j = 1; j < 4; ++j) k[i][j] = k[i - 1][j] ^ k[i][j - 1];
+  }
+  return k;
+}
+
+// Initial key addition, seven table rounds, a last round of S-box and transposition.
+Bytes SquareRounds(PackedWords tables, PackedWords sbox, const SquareKeys& keys, const Bytes& block) {
+  std::array<std::uint32_t, 4> text{}, next{};
+  for (unsigned j = 0; j < 4; ++j) {
+    text[j] = (std::uint32_t{block[4 * j]} << 24 | std::uint32_t{block[4 * j + 1]} << 16 |
+               std::uint32_t{block[4 * j + 2]} << 8 | block[4 * j + 3]) ^
+              keys[0][j];
+  }
+  auto byteOf = [](std::uint32_t word, unsigned j) { return (word >> (24 - 8 * j)) & 0xFF; };
+  for (unsigned round = 1; round < 8; ++round) {
+    for (unsigned j = 0; j < 4; ++j) {
+      next[j] = keys[round][j];
+      for (unsigned t = 0; t < 4; ++t) next[j] ^= tables[256 * t + byteOf(text[t], j)];
+    }
+    text = next;
+  }
+  Bytes out;
+  for (unsigned j = 0; j < 4; ++j) {
+    std::uint32_t word = keys[8][j];
+    for (unsigned t = 0; t < 4; ++t) word ^= std::uint32_t{PackedByte(sbox, byteOf(text[t], j))} << (24 - 8 * t);
+    for (unsigned b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(word >> (24 - 8 * b)));
+  }
+  return out;
+}
+
+}  // namespace
+
+// The tables hold theta, so the keys of the initial addition and the table rounds go
+// through theta to encrypt; to decrypt they are taken in reverse order, the last
+// (the cipher key) through theta.
+Bytes SquareEncrypt(PackedWords tables, PackedWords sbox, const Bytes& key, const Bytes& block) {
+  SquareKeys keys = SquareKeyEvolution(key);
+  for (unsigned i = 0; i < 8; ++i) {
+    for (auto& row : keys[i]) row = SquareTheta(row);
+  }
+  return SquareRounds(tables, sbox, keys, block);
+}
+
+Bytes SquareDecrypt(PackedWords tables, PackedWords sbox, const Bytes& key, const Bytes& block) {
+  const SquareKeys evolved = SquareKeyEvolution(key);
+  SquareKeys keys{};
+  for (unsigned i = 0; i < 9; ++i) keys[i] = evolved[8 - i];
+  for (auto& row : keys[8]) row = SquareTheta(row);
+  return SquareRounds(tables, sbox, keys, block);
+}
+
 }  // namespace vantorel::data_proofs

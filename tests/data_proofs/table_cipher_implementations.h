@@ -69,4 +69,10 @@ std::uint64_t DesEncryptBitwise(const DesBitTables& tables, std::uint64_t key, s
 // words, two tables of 256 a pass).
 Bytes Snefru(PackedWords sboxes, const Bytes& message, std::size_t digestBytes);
 
+// Square (eight rounds) with its four round tables of one direction (1024 words: Te0..Te3
+// to encrypt, Td0..Td3 to decrypt) and that direction's last-round S-box (64 words of
+// bytes: S_e, S_d); 16-byte key and block.
+Bytes SquareEncrypt(PackedWords tables, PackedWords sbox, const Bytes& key, const Bytes& block);
+Bytes SquareDecrypt(PackedWords tables, PackedWords sbox, const Bytes& key, const Bytes& block);
+
 }  // namespace vantorel::data_proofs

@@ -242,5 +242,35 @@ TEST(TableCipherProofs, SnefruSboxesGiveTheReferenceDigests) {
             "7d033205647a2af3dc8339f6cb25643c33ebc622d32979c4b612b02c4903031b");
 }
 
+// Crypto++'s Square vectors (TestData/squareva.dat): key, plaintext, ciphertext. Each is
+// encrypted with Te0..Te3 and S_e and decrypted back with Td0..Td3 and S_d.
+TEST(TableCipherProofs, SquareTablesAndSboxesGiveCryptoppsVectors) {
+  std::vector<std::uint32_t> te, td;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& encryption = BlockValues("square", k, 256);
+    const auto& decryption = BlockValues("square", 4 + k, 256);
+    te.insert(te.end(), encryption.begin(), encryption.end());
+    td.insert(td.end(), decryption.begin(), decryption.end());
+  }
+  const auto& se = BlockValues("square_bytes", 0, 64);
+  const auto& sd = BlockValues("square_bytes", 1, 64);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"00000000000000000000000000000000", "00000000000000000000000000000000",
+                             "3c00428f8abbc0b84f057cc19c26f8cf"},
+                        Case{"000102030405060708090a0b0c0d0e0f", "000102030405060708090a0b0c0d0e0f",
+                             "7c3491d94994e70f0ec2e7a5ccb5a14f"},
+                        Case{"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d6ff33b98f448e95a",
+                             "3388801f66e7fcc0bce522a23a4f0c7f"},
+                        Case{"5269f149d41ba0152497574d7f153125", "65c178b284d197ccd3f111a282f17f29",
+                             "d7b7209e0879744c782809b6d2e0b1b0"}}) {
+    SCOPED_TRACE(c.key);
+    const Bytes key = BytesOfHex(c.key);
+    EXPECT_EQ(HexOf(SquareEncrypt(te, se, key, BytesOfHex(c.plain))), c.cipher);
+    EXPECT_EQ(HexOf(SquareDecrypt(td, sd, key, BytesOfHex(c.cipher))), c.plain);
+  }
+}
+
 }  // namespace
 }  // namespace vantorel::data_proofs

@@ -5,6 +5,7 @@
 #include "tools/constant_generators/khazad_anubis_tables.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/safer_tables.h"
+#include "tools/constant_generators/square_tables.h"
 
 namespace vantorel::generators {
 
@@ -150,6 +151,35 @@ std::vector<ConstantGroup> BlockCipherGroups() {
   }
   anubisGroup.blocks.push_back({"round constants rc[0..18] = S[4r .. 4r + 3]", AnubisRoundConstants()});
   groups.push_back(std::move(anubisGroup));
+
+  // Square: fast code keeps the S-box through theta in four rotated tables for each
+  // direction, and the S-boxes alone as bytes for the last round: a group each form.
+  const auto squareTe = SquareEncryptionTables();
+  const auto squareTd = SquareDecryptionTables();
+  ConstantGroup squareGroup{
+      "square",
+      "Square (Te0..Te3 and Td0..Td3, 32-bit words)",
+      {"Square (Daemen, Knudsen and Rijmen, 1997): its round tables, the S-box S_e",
+       "times the circulant matrix (02 01 01 03) over GF(2^8) modulo 0x1F5, and the",
+       "inverse S-box times that matrix's inverse; each table the first rotated right",
+       "by 8, 16 and 24 bits."},
+      {}};
+  for (unsigned k = 0; k < 4; ++k) {
+    squareGroup.blocks.push_back({"encryption table Te" + std::to_string(k),
+                                  {squareTe.begin() + 256 * k, squareTe.begin() + 256 * (k + 1)}});
+  }
+  for (unsigned k = 0; k < 4; ++k) {
+    squareGroup.blocks.push_back({"decryption table Td" + std::to_string(k),
+                                  {squareTd.begin() + 256 * k, squareTd.begin() + 256 * (k + 1)}});
+  }
+  groups.push_back(std::move(squareGroup));
+  const auto squareSd = SquareInverseSbox();
+  groups.push_back({"square_bytes",
+                    "Square (S_e and S_d, bytes)",
+                    {"Square's S-box S_e and its inverse S_d as byte tables, four entries a word,",
+                     "as its last round uses them."},
+                    {{"S_e, four bytes a word", PackBytes(SquareSbox().data(), 256)},
+                     {"S_d, four bytes a word", PackBytes(squareSd.data(), 256)}}});
   return groups;
 }
 

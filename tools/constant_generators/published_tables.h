@@ -26,5 +26,6 @@ const std::array<std::uint8_t, 256>& AriaSb2();
 const std::array<std::uint64_t, 2048>& StreebogLpsTables();
 const std::array<std::uint64_t, 96>& StreebogRoundConstants();
 const std::array<std::uint32_t, 4096>& SnefruSboxes();
+const std::array<std::uint8_t, 256>& SquareSbox();
 
 }  // namespace vantorel::generators
