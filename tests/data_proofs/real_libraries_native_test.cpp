@@ -97,13 +97,13 @@ const Library kLibraries[] = {
      // T-tables at run time; CAST-256 computes Tr; SipHash and MT19937 are templates.
      {"haval", "blake2s", "blake2b", "aes_te", "aes_td", "cast256_tr", "siphash", "mt19937"}},
     // Botan 2: its block cipher, hash and stream classes (ARIA, Blowfish, Camellia,
-    // CAST_128, CAST_256, DES, KASUMI, Noekeon, SEED, SM4, Twofish, XTEA; MD4, MD5, RIPEMD_160,
+    // CAST_128, CAST_256, DES, KASUMI, MISTY1, Noekeon, SEED, SM4, Twofish, XTEA; MD4, MD5, RIPEMD_160,
     // SHA_160, SHA_224 ... SHA_512, SHA_3, SM3, Streebog, Tiger, Whirlpool; ChaCha,
     // Salsa20; SipHash; CRC32; Base64; Ed25519).
     {"libbotan-2-19",
      "libbotan-2.so.19",
      {"aria", "base64", "blowfish", "camellia", "camellia_s1", "cast128", "cast256", "cast256_tr", "crc32",
-      "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "noekeon", "ripemd160", "salsa20_chacha",
+      "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "misty1", "misty1_s7_bytes", "noekeon", "ripemd160", "salsa20_chacha",
       "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
       "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool",
       "ed25519_25"},

@@ -177,6 +177,72 @@ Bytes KasumiEncrypt(PackedWords s7, bool s7Bytes, PackedWords s9, PackedWords co
 
 namespace {
 
+struct Misty1Boxes {
+  PackedWords s7, s9;
+};
+
+std::uint16_t Misty1Fi(const Misty1Boxes& boxes, std::uint16_t in, std::uint16_t subkey) {
+  auto s7 = [&](unsigned x) { return unsigned{PackedByte(boxes.s7, x)}; };
+  auto s9 = [&](unsigned x) { return unsigned{PackedSixteenBit(boxes.s9, x)}; };
+  unsigned nine = in >> 7, seven = in & 0x7F;
+  nine = s9(nine) ^ seven;
+  seven = (s7(seven) ^ nine) & 0x7F;
+  seven ^= subkey >> 9;
+  nine ^= subkey & 0x1FF;
+  nine = s9(nine) ^ seven;
+  return static_cast<std::uint16_t>(seven << 9 | nine);
+}
+
+}  // namespace
+
+// The key schedule and rounds of RFC 2994, its subkeys counted from 0: K[0..7] the
+// key's 16-bit words, K'[i] = FI(K[i], K[i+1]).
+Bytes Misty1Encrypt(PackedWords s7, PackedWords s9, const Bytes& key, const Bytes& block) {
+  const Misty1Boxes boxes{s7, s9};
+  std::array<std::uint16_t, 8> k{}, kp{};
+  for (unsigned i = 0; i < 8; ++i) k[i] = static_cast<std::uint16_t>(key[2 * i] << 8 | key[2 * i + 1]);
+  for (unsigned i = 0; i < 8; ++i) kp[i] = Misty1Fi(boxes, k[i], k[(i + 1) % 8]);
+  auto fo = [&](std::uint32_t in, unsigned i) {
+    std::uint16_t t0 = static_cast<std::uint16_t>(in >> 16), t1 = static_cast<std::uint16_t>(in);
+    t0 = static_cast<std::uint16_t>(Misty1Fi(boxes, t0 ^ k[i], kp[(i + 5) % 8]) ^ t1);
+    t1 = static_cast<std::uint16_t>(Misty1Fi(boxes, t1 ^ k[(i + 2) % 8], kp[(i + 1) % 8]) ^ t0);
+    t0 = static_cast<std::uint16_t>(Misty1Fi(boxes, t0 ^ k[(i + 7) % 8], kp[(i + 3) % 8]) ^ t1);
+    t1 = static_cast<std::uint16_t>(t1 ^ k[(i + 4) % 8]);
+    return std::uint32_t{t1} << 16 | t0;
+  };
+  // FL with layer i = 0..9: counted from 1, odd layers take K[(i+1)/2] and K'[(i+1)/2+6],
+  // even ones K'[i/2+2] and K[i/2+4].
+  auto fl = [&](std::uint32_t in, unsigned i) {
+    std::uint16_t d0 = static_cast<std::uint16_t>(in >> 16), d1 = static_cast<std::uint16_t>(in);
+    const unsigned n = i + 1;
+    const std::uint16_t kl1 = n % 2 ? k[((n + 1) / 2 - 1) % 8] : kp[(n / 2 + 2 - 1) % 8];
+    const std::uint16_t kl2 = n % 2 ? kp[((n + 1) / 2 + 6 - 1) % 8] : k[(n / 2 + 4 - 1) % 8];
+    d1 = static_cast<std::uint16_t>(d1 ^ (d0 & kl1));
+    d0 = static_cast<std::uint16_t>(d0 ^ (d1 | kl2));
+    return std::uint32_t{d0} << 16 | d1;
+  };
+  std::uint32_t d0 = 0, d1 = 0;
+  for (unsigned b = 0; b < 4; ++b) {
+    d0 = d0 << 8 | block[b];
+    d1 = d1 << 8 | block[4 + b];
+  }
+  for (unsigned i = 0; i < 8; i += 2) {
+    d0 = fl(d0, i);
+    d1 = fl(d1, i + 1);
+    d1 ^= fo(d0, i);
+    d0 ^= fo(d1, i + 1);
+  }
+  d0 = fl(d0, 8);
+  d1 = fl(d1, 9);
+  Bytes out;
+  for (const std::uint32_t half : {d1, d0}) {
+    for (unsigned b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(half >> (24 - 8 * b)));
+  }
+  return out;
+}
+
+namespace {
+
 std::uint64_t BigEndian64(const Bytes& bytes, std::size_t at) {
   std::uint64_t word = 0;
   for (std::size_t j = 0; j < 8; ++j) word = (word << 8) | bytes[at + j];

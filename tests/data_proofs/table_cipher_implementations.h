@@ -29,6 +29,10 @@ Bytes SaferK64Encrypt(PackedWords exp, PackedWords log, unsigned rounds, const B
 Bytes KasumiEncrypt(PackedWords s7, bool s7Bytes, PackedWords s9, PackedWords constants,
                     const Bytes& key, const Bytes& block);
 
+// MISTY1 (RFC 2994) with S7 (bytes, 32 words) and S9 (16-bit entries, 256 words);
+// 16-byte key, 8-byte block.
+Bytes Misty1Encrypt(PackedWords s7, PackedWords s9, const Bytes& key, const Bytes& block);
+
 // Khazad with T0..T7 (2048 64-bit words) and c[0..8]; 16-byte key, big-endian block.
 Bytes KhazadEncrypt(std::span<const std::uint64_t> tables, std::span<const std::uint64_t> constants,
                     const Bytes& key, const Bytes& block);

@@ -59,6 +59,23 @@ TEST(TableCipherProofs, KasumiSboxesAndConstantsGiveLibtomcryptsVectors) {
   }
 }
 
+// RFC 2994's two vectors and three more of Botan's (src/tests/data/block/misty.vec).
+TEST(TableCipherProofs, Misty1SboxesGiveRfc2994) {
+  const auto& s9 = BlockValues("misty1", 0, 256);
+  const auto& s7 = BlockValues("misty1_s7_bytes", 0, 32);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"00112233445566778899aabbccddeeff", "0123456789abcdef", "8b1da5f56ab3d07c"},
+                        Case{"00112233445566778899aabbccddeeff", "fedcba9876543210", "04b68240b13be95d"},
+                        Case{"0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a", "0a0a0a0a0a0a0a0a", "dad2cffb201c00df"},
+                        Case{"0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "0b0b0b0b0b0b0b0b", "ebcf435b23cfb4c9"},
+                        Case{"0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c0c", "0c0c0c0c0c0c0c0c", "92e00981e5350015"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(Misty1Encrypt(s7, s9, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
 TEST(TableCipherProofs, KhazadTablesAndConstantsGiveLibtomcryptsVectors) {
   std::vector<std::uint32_t> halves;
   for (std::size_t k = 0; k < 8; ++k) {

@@ -48,6 +48,18 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                     {"KASUMI's S-box S7 (7-bit values) as a byte table, four entries a word."},
                     {{"S-box S7[0..127], four entries a word", PackBytes(s7Bytes, 128)}}});
 
+  // MISTY1's S-boxes: S9 as 16-bit entries and S7 as bytes, as Botan keeps them; S7
+  // on its own is a group, as KASUMI's is, since code keeps it in either width.
+  groups.push_back({"misty1",
+                    "MISTY1 (S9, 16-bit entries)",
+                    {"MISTY1 (Matsui, 1997; RFC 2994): the S-box S9 (9-bit values) of its FI",
+                     "function, 16-bit entries two a word. KASUMI's S9 is a different box."},
+                    {{"S-box S9[0..511], two entries a word", PackSixteenBit(Misty1S9().data(), 512)}}});
+  groups.push_back({"misty1_s7_bytes",
+                    "MISTY1 (S7, bytes)",
+                    {"MISTY1's S-box S7 (7-bit values) as a byte table, four entries a word."},
+                    {{"S-box S7[0..127], four entries a word", PackBytes(Misty1S7().data(), 128)}}});
+
   // CAST-256's key schedule masks and rotations: Tm counts from 2^30 sqrt(2) in steps
   // of 2^30 sqrt(3) (the first is also MD4's and SHA-1's constant), Tr from 19 in steps
   // of 17 mod 32, which repeats every 32 entries and is kept as those 32 bytes.
