@@ -52,7 +52,8 @@ bool ParseBaseAddress(const std::string& text, std::uint64_t& base) {
 
 void WriteFormatFields(JsonWriter& json, const AddressMap& map) {
   const bool described = map.format != FileFormat::PlainData && map.format != FileFormat::Raw;
-  json.Key("format"), json.Utf8String(map.formatName);
+  json.Key("format");
+  json.Utf8String(map.formatName);
   json.Key("machine");
   described ? json.Utf8String(map.machine) : json.Null();
   json.Key("bits");
@@ -66,9 +67,12 @@ void WriteFormatFields(JsonWriter& json, const AddressMap& map) {
   for (const MappedSection& s : map.sections) {
     json.BeginObject();
     // Names from a file are bytes, not text; code page 1251 gives every byte a character.
-    json.Key("name"), json.String(s.name);
-    json.Key("offset"), json.Number(s.fileOffset);
-    json.Key("size"), json.Number(s.size);
+    json.Key("name");
+    json.String(s.name);
+    json.Key("offset");
+    json.Number(s.fileOffset);
+    json.Key("size");
+    json.Number(s.size);
     json.Key("address");
     s.loaded ? json.Number(s.address) : json.Null();
     json.EndObject();
@@ -79,11 +83,16 @@ void WriteFormatFields(JsonWriter& json, const AddressMap& map) {
   json.BeginArray();
   for (const MachOSlice& slice : map.slices) {
     json.BeginObject();
-    json.Key("machine"), json.Utf8String(slice.machine);
-    json.Key("offset"), json.Number(slice.fileOffset);
-    json.Key("size"), json.Number(slice.size);
-    json.Key("bits"), json.Number(static_cast<std::uint64_t>(slice.bits));
-    json.Key("byteOrder"), json.Utf8String(ByteOrderName(slice.byteOrder));
+    json.Key("machine");
+    json.Utf8String(slice.machine);
+    json.Key("offset");
+    json.Number(slice.fileOffset);
+    json.Key("size");
+    json.Number(slice.size);
+    json.Key("bits");
+    json.Number(static_cast<std::uint64_t>(slice.bits));
+    json.Key("byteOrder");
+    json.Utf8String(ByteOrderName(slice.byteOrder));
     json.EndObject();
   }
   json.EndArray();

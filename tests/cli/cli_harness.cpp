@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/cp1251.h"
+#include "platform/little_endian.h"
 
 namespace vantorel::testing {
 
@@ -34,7 +35,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 void PutValue(Bytes& bytes, std::size_t offset, std::uint32_t value) {
   if (bytes.size() < offset + 4) bytes.resize(offset + 4);
-  for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  StoreLittleEndian(bytes.data() + offset, value, 4);
 }
 
 std::string Describe(const ChildResult& result) {
