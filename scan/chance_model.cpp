@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <math.h>
 
 #include "scan/byte_order.h"
 #include "scan/finding_thresholds.h"
 
 namespace vantorel {
 namespace {
+
+// std::lgamma stores the sign of the result in the global signgam, which the findings
+// of two files built on two threads would write at once; glibc's reentrant form hands
+// the sign back instead. (The arguments here are positive, so the sign is never used.)
+double LogGamma(double x) {
+#if defined(__GLIBC__)
+  int sign = 0;
+  return lgamma_r(x, &sign);
+#else
+  return std::lgamma(x);
+#endif
+}
 
 // Below this a probability is taken as zero: far under any threshold, and it keeps the
 // tail's arithmetic out of subnormal numbers.
@@ -95,7 +108,7 @@ double ChanceModel::Fill(std::uint32_t distinct, std::uint32_t span) const {
   const double logQ = std::log(q), logNotQ = std::log1p(-q);
   double sum = 0.0;
   for (double j = need; j <= slots; j += 1.0) {
-    const double term = std::exp(std::lgamma(slots + 1) - std::lgamma(j + 1) - std::lgamma(slots - j + 1) +
+    const double term = std::exp(LogGamma(slots + 1) - LogGamma(j + 1) - LogGamma(slots - j + 1) +
                                  j * logQ + (slots - j) * logNotQ);
     sum += term;
     if (term <= sum * 1e-17) break;
