@@ -8,10 +8,8 @@
 
 namespace vantorel::cli {
 
-// Length of the well-formed UTF-8 character at text[at] (1 to 4), or 0 when the bytes
-// there are not one: overlong forms, UTF-16 surrogates and values above U+10FFFF are
-// not. Its code point in `codePoint`.
-std::size_t Utf8CharAt(std::string_view text, std::size_t at, char32_t& codePoint);
+// True when every byte of `text` belongs to a well-formed UTF-8 character (shortest
+// forms only, no surrogates).
 bool IsValidUtf8(std::string_view text);
 
 // For a terminal: control characters (C0, DEL, C1) and bytes that are not UTF-8 become

@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
+#include "platform/utf8.h"
 
 namespace vantorel {
 namespace {
-
-std::size_t Utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;  // malformed: Utf8ToCp1251 reports it
-}
 
 // Where the converted text stands, for the line feeds that need a CR.
 enum class Region { Code, Quoted, Comment };
@@ -31,15 +24,15 @@ bool DefinitionInput::Convert(std::string_view utf8) {
   // Editors on Windows may start a UTF-8 file with a byte order mark; it is no character
   // of the definition.
   std::size_t i = utf8.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  std::string bytes;
   while (i < utf8.size()) {
-    const std::size_t length = std::min(Utf8Length(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    std::size_t bad = 0;
-    if (!Utf8ToCp1251(utf8.substr(i, length), bytes, bad)) {
+    char32_t codePoint = 0;
+    const std::size_t length = Utf8CharAt(utf8, i, codePoint);
+    const int byte = length == 0 ? -1 : cp1251::ByteFor(codePoint);
+    if (byte < 0) {
       error_ = at;
       return false;
     }
-    const char c = bytes[0];
+    const char c = static_cast<char>(static_cast<unsigned char>(byte));
     if (c == '\n' && region != Region::Quoted && (text_.empty() || text_.back() != '\r')) {
       addedCrs_.push_back(text_.size());
       text_ += '\r';

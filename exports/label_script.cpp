@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/utf8.h"
+
 namespace vantorel {
 namespace {
 
@@ -15,25 +17,10 @@ bool IsIdentifierChar(char c) {
 // The next code point of UTF-8 `text` at `at` (advanced past it); a malformed sequence
 // counts one byte as U+FFFD.
 std::uint32_t NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
-  if (more < 0 || lead >= 0xF5) return 0xFFFD;
-  std::uint32_t code = lead & (0x3F >> more);
-  const std::size_t start = at;
-  for (int i = 0; i < more; ++i) {
-    if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-      at = start;
-      return 0xFFFD;
-    }
-    code = code << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
-  }
-  static constexpr std::uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    at = start;
-    return 0xFFFD;
-  }
-  return code;
+  char32_t code = 0;
+  const std::size_t length = Utf8CharAt(text, at, code);
+  at += length == 0 ? 1 : length;
+  return length == 0 ? 0xFFFD : code;
 }
 
 // The body of a Python string literal holding `text`, in ASCII only (so the script

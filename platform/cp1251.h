@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace vantorel {
 
 // Every CP1251 byte has a Unicode form (0x98, unassigned, becomes U+FFFD).
@@ -45,41 +47,9 @@ constexpr bool Convert(std::string_view text, char* out, std::size_t& outSize, s
   outSize = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    std::uint32_t cp = 0;
-    std::size_t length = 0;
-    if (lead < 0x80) {
-      cp = lead;
-      length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-      cp = lead & 0x1F;
-      length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-      cp = lead & 0x0F;
-      length = 3;
-    } else if ((lead & 0xF8) == 0xF0) {
-      cp = lead & 0x07;
-      length = 4;
-    } else {
-      badOffset = i;
-      return false;
-    }
-    if (length > text.size() - i) {
-      badOffset = i;
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        badOffset = i;
-        return false;
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    // Each length has a least code point: a longer form of a smaller one (E0 90 90 for
-    // U+0410) is malformed, not a second spelling of the byte; so is a surrogate.
-    const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
-    const int byte = cp < least || (cp >= 0xD800 && cp <= 0xDFFF) ? -1 : ByteFor(cp);
+    char32_t cp = 0;
+    const std::size_t length = Utf8CharAt(text, i, cp);
+    const int byte = length == 0 ? -1 : ByteFor(cp);
     if (byte < 0) {
       badOffset = i;
       return false;

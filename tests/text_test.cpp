@@ -6,6 +6,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/text_order.h"
+#include "platform/utf8.h"
 #include "ui/message_table.h"
 
 namespace vantorel {
@@ -49,6 +50,60 @@ TEST(Cp1251, ConvertsBothWaysAndNamesTheFirstBadCharacter) {
   for (const Case& c : cases) {
     EXPECT_FALSE(Utf8ToCp1251(c.text, cp, bad));
     EXPECT_EQ(bad, c.offset);
+  }
+}
+
+// The one decoder behind the definition files, the code page conversion, the terminal and
+// JSON escapes and the label scripts: each length at its edges, and each way a sequence
+// can be wrong.
+TEST(Utf8CharAt, TakesShortestFormsAndRefusesTheRest) {
+  struct Case {
+    std::string bytes;
+    std::size_t length;  // 0: refused
+    char32_t codePoint;
+  } cases[] = {
+      {"A", 1, 0x41},
+      {std::string(1, '\0'), 1, 0},
+      {"\x7F", 1, 0x7F},
+      {"\xC2\x80", 2, 0x80},
+      {"\xDF\xBF", 2, 0x7FF},
+      {"\xE0\xA0\x80", 3, 0x800},
+      {"\xED\x9F\xBF", 3, 0xD7FF},
+      {"\xEE\x80\x80", 3, 0xE000},
+      {"\xEF\xBF\xBF", 3, 0xFFFF},
+      {"\xF0\x90\x80\x80", 4, 0x10000},
+      {"\xF4\x8F\xBF\xBF", 4, 0x10FFFF},
+      {"\xD0\x90tail", 2, 0x410},           // only the character counts
+      {"\x80", 0, 0},                         // a continuation byte alone
+      {"\xBF", 0, 0},
+      {"\xC0\x80", 0, 0},                     // overlong NUL
+      {"\xC1\xBF", 0, 0},                     // overlong U+007F
+      {"\xE0\x9F\xBF", 0, 0},                 // overlong U+07FF
+      {"\xF0\x8F\xBF\xBF", 0, 0},             // overlong U+FFFF
+      {"\xED\xA0\x80", 0, 0},                 // high surrogate
+      {"\xED\xBF\xBF", 0, 0},                 // low surrogate
+      {"\xF4\x90\x80\x80", 0, 0},             // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0, 0},
+      {"\xF8\x88\x80\x80\x80", 0, 0},
+      {"\xFF", 0, 0},
+      {"\xE4\xB8", 0, 0},                     // cut short
+      {"\xF0\x90\x80", 0, 0},
+      {"\xE4" "A\xAD", 0, 0},                // a continuation byte missing
+      {"\xC3\xC3", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    char32_t codePoint = 0xABCD;
+    ASSERT_EQ(Utf8CharAt(c.bytes, 0, codePoint), c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(codePoint, c.codePoint);
+    }
+    // After other text, and cut short by the end of the text.
+    const std::string text = "ab" + c.bytes;
+    EXPECT_EQ(Utf8CharAt(text, 2, codePoint), c.length);
+    if (c.length > 1 && c.length == c.bytes.size()) {
+      EXPECT_EQ(Utf8CharAt(std::string_view(text).substr(0, text.size() - 1), 2, codePoint), 0u);
+    }
   }
 }
 
