@@ -24,9 +24,8 @@
 #include "platform/console.h"
 #include "platform/cp1251.h"
 #include "platform/thread.h"
-#include "scan/result_views.h"
-#include "scan/byte_order.h"
 #include "scan/findings_orders.h"
+#include "scan/ordered_rows.h"
 #include "scan/scan_session.h"
 #include "scan/store_findings.h"
 #include "store/constant_store.h"
@@ -116,11 +115,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   report.addresses = &addresses;
   report.ordered = &ordered;
   report.hits = &hits;
-  report.rows = SummaryRows(ordered.store(), hits);
-  for (SummaryRow& row : report.rows) {
-    if (ordered.Origin(row.group).order == ByteOrder::Big) row.name += " (big-endian)";
-  }
-  SortRowsLikeList(report.rows);
+  report.rows = OrderedSummaryRows(ordered, hits);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
     findings = plan.Build(hits, size);

@@ -5,6 +5,7 @@
 #include "scan/byte_order.h"
 #include "scan/finding_thresholds.h"
 #include "scan/findings.h"
+#include "scan/ordered_rows.h"
 #include "scan/result_views.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_hits.h"
@@ -74,12 +75,7 @@ void ReportGroups(const OrderedStore& ordered, const std::vector<GroupFinding>& 
 // sorts as "NAME (big-endian)"), each group's hits by offset text.
 void ReportHits(const OrderedStore& ordered, const ScanHits& hits, const SectionMap& peMap, const AddressMap& map,
                 ScanReport& report) {
-  std::vector<SummaryRow> rows = SummaryRows(ordered.store(), hits);
-  for (SummaryRow& row : rows) {
-    if (ordered.Origin(row.group).order == ByteOrder::Big) row.name += " (big-endian)";
-  }
-  SortRowsLikeList(rows);
-  for (const SummaryRow& row : rows) {
+  for (const SummaryRow& row : OrderedSummaryRows(ordered, hits)) {
     if (row.found == 0) continue;
     const OrderedGroup origin = ordered.Origin(row.group);
     const std::string name = Cp1251ToUtf8(ordered.source().groupName(origin.source));
