@@ -165,10 +165,15 @@ int RunAdd(const Options& options) {
 }
 
 int RunRemove(const Options& options) {
-  const DatabaseLocation location = LocateDatabase(options);
+  // The user's folder first, so that the lock file beside the database can be made.
+  const DatabaseLocation before = LocateDatabase(options);
+  PrepareWrite(before);
   // Held from the read to the end of the save, as add holds it: a group another
   // process adds meanwhile waits, and is not lost to this save.
-  const DatabaseWriteLock lock(location.write.c_str());
+  const DatabaseWriteLock lock(before.write.c_str());
+  // Looked up again under the lock: another process may have made the user's database
+  // meanwhile, and that one is to be read, not the shipped one.
+  const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
   if (!LoadForReading(location.read, store)) return kExitFailure;
   const int removed = FindNamedGroup(store, options.operands[0]);
@@ -193,11 +198,13 @@ int RunRemove(const Options& options) {
     }
   }
   kept.SortValues();
-  PrepareWrite(location);
   const StatusCode saved = kept.Save(location.write.c_str());
   if (saved != kStatusOk) {
     PrintDatabaseMessage(location.write, saved);
     return kExitFailure;
+  }
+  if (location.seeded) {
+    PrintError(Shown(location.write) + ": " + Say(Phrase::UserDatabaseSeeded) + " " + Shown(location.read));
   }
   WriteOut(EscapeForTerminal(options.operands[0]) + ": " + Say(Phrase::GroupRemoved) + "\n");
   WriteOut(Shown(location.write) + ": " + TableText(kMsgSaved) + "\n");
