@@ -902,4 +902,67 @@ Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& 
   return out;
 }
 
+namespace {
+
+// SOBER-128's register of 17 words, r[0] the oldest, and its nonlinear filter.
+struct Sober128 {
+  Words multab, sbox;
+  std::array<std::uint32_t, 17> r{};
+  std::uint32_t konst = 0x6996C53A;  // the key loading's constant, replaced once the key is in
+
+  // One LFSR step: the new word r[0] * alpha + r[4] + r[15] enters at the top.
+  void Step() {
+    const std::uint32_t next = (r[0] << 8) ^ multab[r[0] >> 24] ^ r[4] ^ r[15];
+    std::rotate(r.begin(), r.begin() + 1, r.end());
+    r[16] = next;
+  }
+  std::uint32_t Filter() const {
+    std::uint32_t t = r[0] + r[16];
+    t ^= sbox[t >> 24];
+    t = Rotl(t, 24);
+    t = ((t + r[1]) ^ konst) + r[6];
+    t ^= sbox[t >> 24];
+    return t + r[13];
+  }
+  // Adds each word of `bytes` at r[15], stepping and folding the filter into r[4]; then
+  // the length, and 17 more steps of folding to spread it.
+  void Load(const Bytes& bytes) {
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+      r[15] += LoadLittleEndian32(bytes.data() + at);
+      Step();
+      r[4] ^= Filter();
+    }
+    r[15] += static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 17; ++i) {
+      Step();
+      r[4] ^= Filter();
+    }
+  }
+};
+
+}  // namespace
+
+Bytes Sober128Keystream(Words multab, Words sbox, const Bytes& key, const Bytes& iv,
+                        std::size_t count) {
+  Sober128 cipher{multab, sbox};
+  cipher.r[0] = cipher.r[1] = 1;
+  for (std::size_t i = 2; i < cipher.r.size(); ++i) cipher.r[i] = cipher.r[i - 1] + cipher.r[i - 2];
+  cipher.Load(key);
+  // The running constant: the first filter output with a nonzero top byte.
+  std::uint32_t konst = 0;
+  do {
+    cipher.Step();
+    konst = cipher.Filter();
+  } while ((konst >> 24) == 0);
+  cipher.konst = konst;
+  cipher.Load(iv);
+  Bytes out;
+  while (out.size() < count) {
+    cipher.Step();
+    AppendLittleEndian(out, cipher.Filter(), 4);
+  }
+  out.resize(count);
+  return out;
+}
+
 }  // namespace vantorel::data_proofs

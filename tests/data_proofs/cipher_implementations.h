@@ -93,4 +93,10 @@ Bytes MagmaEncrypt(Words sbox, const Bytes& key, const Bytes& block);
 Bytes SosemanukKeystream(Words mulA, Words divA, const Bytes& key, const Bytes& iv,
                          std::size_t count);
 
+// SOBER-128's first `count` keystream bytes (words stored little-endian) for a key and
+// an IV whose lengths are multiples of 4 bytes; the LFSR stepped with Multab and the
+// filter with the S-box (256 words each).
+Bytes Sober128Keystream(Words multab, Words sbox, const Bytes& key, const Bytes& iv,
+                        std::size_t count);
+
 }  // namespace vantorel::data_proofs

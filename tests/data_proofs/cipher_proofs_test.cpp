@@ -401,21 +401,23 @@ TEST(CipherProofs, MagmaSboxGivesRfc8891Vectors) {
       "4ee901e5c2d8ca3d");
 }
 
-// GF(2^8) modulo X^8 + X^7 + X^5 + X^3 + 1, Sosemanuk's byte field, written out again
-// here so the check does not reuse the generator's arithmetic.
-unsigned BetaFieldMultiply(unsigned a, unsigned b) {
+// GF(2^8) modulo a degree-8 polynomial (0x1A9 is Sosemanuk's byte field, 0x14D
+// SOBER-128's), written out again here so the checks do not reuse the generator's
+// arithmetic.
+unsigned FieldMultiply(unsigned a, unsigned b, unsigned modulus) {
   unsigned product = 0;
   for (; b != 0; b >>= 1) {
     if (b & 1) product ^= a;
     a <<= 1;
-    if (a & 0x100) a ^= 0x1A9;
+    if (a & 0x100) a ^= modulus;
   }
   return product;
 }
+unsigned BetaFieldMultiply(unsigned a, unsigned b) { return FieldMultiply(a, b, 0x1A9); }
 
-std::uint32_t ScaleBytes(std::uint32_t word, unsigned x) {
+std::uint32_t ScaleBytes(std::uint32_t word, unsigned x, unsigned modulus = 0x1A9) {
   std::uint32_t out = 0;
-  for (int k = 0; k < 4; ++k) out |= BetaFieldMultiply((word >> (8 * k)) & 0xFF, x) << (8 * k);
+  for (int k = 0; k < 4; ++k) out |= FieldMultiply((word >> (8 * k)) & 0xFF, x, modulus) << (8 * k);
   return out;
 }
 
@@ -452,6 +454,41 @@ TEST(CipherProofs, SosemanukTablesMultiplyByAlphaAndGiveTheReferenceKeystream) {
   for (int i = 0; i < 1000; ++i, w = w * 1664525u + 1013904223u) {
     EXPECT_EQ(divided(times(w)), w) << std::hex << w;
     EXPECT_EQ(times(divided(w)), w) << std::hex << w;
+  }
+}
+
+TEST(CipherProofs, Sober128TablesGiveLibtomcryptsKeystream) {
+  const auto& multab = BlockValues("sober128", 0, 256);
+  const auto& sbox = BlockValues("sober128", 1, 256);
+  // libtomcrypt's vector: key "test key 128bits", a zero IV of one word.
+  EXPECT_EQ(HexOf(Sober128Keystream(multab, sbox, TextBytes("test key 128bits"), Bytes(4, 0), 20)),
+            "43500ccf89919f1daa377495f4b458c240378bbb");
+  // libtomcrypt's SOBER-128 generator of random numbers: 50 bytes folded into 40 make
+  // a 32-byte key and an 8-byte IV; its rekeying XORs them into 40 keystream bytes, and
+  // its exported state (40 bytes) is a key and IV again. About 2,100 keystream bytes
+  // in all, which read nearly every entry of both tables.
+  Bytes folded(40, 0);
+  for (unsigned i = 0; i < 50; ++i) folded[i % 40] ^= static_cast<std::uint8_t>(i + 1);
+  auto stream = [&](const Bytes& keyAndIv, std::size_t count) {
+    return Sober128Keystream(multab, sbox, Bytes(keyAndIv.begin(), keyAndIv.begin() + 32),
+                             Bytes(keyAndIv.begin() + 32, keyAndIv.begin() + 40), count);
+  };
+  const Bytes first = stream(folded, 550);
+  EXPECT_EQ(HexOf(Bytes(first.begin(), first.begin() + 10)), "3182a7a58bd7cb39861a");
+  Bytes rekeyed(first.begin() + 510, first.end());
+  for (unsigned i = 0; i < 40; ++i) rekeyed[i] ^= folded[i];
+  const Bytes second = stream(rekeyed, 1050);
+  EXPECT_EQ(HexOf(Bytes(second.begin() + 1040, second.end())), "6b439ebce7629be69b83");
+  const Bytes exported(second.begin() + 500, second.begin() + 540);
+  const Bytes third = stream(exported, 510);
+  EXPECT_EQ(HexOf(Bytes(third.begin() + 500, third.end())), "4a0e6cc1cfb473499905");
+  // The structure vouches for any entry left unread: Multab multiplies by alpha, so it
+  // is x times its entry 1 byte by byte; the S-box's top byte is the proven SKIPJACK
+  // F-table entry XORed with its index.
+  const auto& fTable = BlockValues("skipjack", 0, 64);
+  for (unsigned x = 0; x < 256; ++x) {
+    EXPECT_EQ(multab[x], ScaleBytes(multab[1], x, 0x14D)) << x;
+    EXPECT_EQ(sbox[x] >> 24, ((fTable[x / 4] >> (8 * (x % 4))) & 0xFF) ^ x) << x;
   }
 }
 

@@ -62,13 +62,14 @@ struct Library {
 
 const Library kLibraries[] = {
     // libtomcrypt: its cipher_descriptor and hash_descriptor objects (aes_desc ...
-    // xtea_desc, md2_desc ... whirlpool_desc), base64/base64url, crc32 and chacha.
+    // xtea_desc, md2_desc ... whirlpool_desc; sober128_desc), base64/base64url, crc32
+    // and chacha.
     {"libtomcrypt1",
      "libtomcrypt.so.1",
      {"aes_te", "aes_td", "anubis", "base64", "base64_url", "blowfish", "camellia", "cast128",
       "crc32", "des_sp", "des_key_tables_0", "khazad", "md2", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
       "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384",
-      "sha512", "sha3", "skipjack", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
+      "sha512", "sha3", "skipjack", "sober128", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
      // HAVAL: Blowfish's digits of pi. BLAKE2: its rounds are unrolled, sigma folded
      // into code.
      {"haval", "blake2s", "blake2b"}},

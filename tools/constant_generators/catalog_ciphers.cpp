@@ -5,6 +5,7 @@
 #include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/published_tables.h"
+#include "tools/constant_generators/sober128_tables.h"
 #include "tools/constant_generators/sosemanuk_tables.h"
 #include "tools/constant_generators/text_words.h"
 #include "tools/constant_generators/twofish_tables.h"
@@ -355,6 +356,16 @@ std::vector<ConstantGroup> CipherGroups() {
         "rotation, w * alpha = (w <<< 8) ^ T[w >> 24]: T[x] = mul_a[x] ^ x; and div_a."},
        {{"T[x] = mul_a[x] ^ x", rotatingMulA},
         {"div_a: w / alpha = (w >> 8) ^ div_a[w & 0xFF]", SosemanukDivA()}}});
+
+  groups.push_back(
+      {"sober128",
+       "SOBER-128 (Multab and S-box, 32-bit words)",
+       {"SOBER-128: the multiplication table of its LFSR over GF(2^32), w * alpha =",
+        "(w << 8) ^ Multab[w >> 24] (also Turing's), and the S-box of its nonlinear",
+        "filter, whose top byte is SKIPJACK's F-table XORed with the index."},
+       {{"Multab[x] = x * 0xD02B4367 in GF(2^8) mod 0x14D, byte by byte", Sober128Multab()},
+        {"S-box, XORed into the word whose top byte selects it",
+         std::vector<std::uint32_t>(Sober128Sbox().begin(), Sober128Sbox().end())}}});
   return groups;
 }
 
