@@ -17,7 +17,7 @@ int RunExport(const Options& options) {
   ConstantStore store;
   const StatusCode loaded = store.Load(location.read.c_str());
   if (loaded != kStatusOk) {
-    PrintError(EscapeForTerminal(PathToUtf8(location.read.c_str())) + ": " + TableText(loaded));
+    PrintError(EscapeForTerminal(location.read) + ": " + TableText(loaded));
     return kExitFailure;
   }
   std::vector<std::uint16_t> groups;

@@ -50,8 +50,18 @@ struct PathFacts {
 PathFacts LookAt(const std::string& path);
 
 // Why `path`, which the scan could not open or map, cannot be scanned; the system's
-// text in `systemText` for ReadError.
+// text in `systemText` for ReadError. The same reasoning on every platform, over LookAt
+// and ProbeOpen.
 FileProblem ExplainUnopenable(const std::string& path, std::string& systemText);
+
+enum class OpenProbe {
+  Opened,  // the file opens for reading (so what failed was the mapping)
+  Denied,  // the system refused it for want of permission
+  Failed,  // any other refusal
+};
+// Opens the regular file at `path` for reading, without blocking should it have turned
+// into a pipe, and closes it again; the system's text in `systemText` unless Opened.
+OpenProbe ProbeOpen(const std::string& path, std::string& systemText);
 
 // The names in `folder` (without "." and ".."), in byte order. False, with the system's
 // reason in `errorText` and `permissionDenied` set when that was it, when the folder

@@ -24,7 +24,7 @@ namespace vantorel::cli {
 namespace {
 
 // A path as the user gave it, safe to print.
-std::string Shown(const std::string& path) { return EscapeForTerminal(PathToUtf8(path.c_str())); }
+std::string Shown(const std::string& path) { return EscapeForTerminal(path); }
 
 std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : Shown(name); }
 
@@ -143,14 +143,14 @@ int RunAdd(const Options& options) {
       return kExitFailure;
     case CommitResult::DatabaseFull:
       std::fprintf(stderr, "vantorel: %s: the database is full (65,535 groups or descriptions); nothing was added\n",
-                   PathToUtf8(path.c_str()).c_str());
+                   path.c_str());
       return kExitFailure;
     case CommitResult::TooManyNumbers:
       std::fprintf(stderr, "vantorel: the group has more than 65,535 numbers; nothing was added\n");
       return kExitFailure;
     case CommitResult::ValueFull:
       std::fprintf(stderr, "vantorel: %s: 0x%08X would have more than 65,535 references; nothing was added\n",
-                   PathToUtf8(path.c_str()).c_str(), static_cast<unsigned>(outcome.refusedValue));
+                   path.c_str(), static_cast<unsigned>(outcome.refusedValue));
       return kExitFailure;
     case CommitResult::StoreRefused:  // memory ran out (reported already)
     case CommitResult::NotSaved:

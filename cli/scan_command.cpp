@@ -130,9 +130,7 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
                  const OrderedStore& ordered, const FindingsPlan& plan, bool showProgress, TextSink& out,
                  TextSink& err) {
   if (input.kind == ScanInput::Kind::Failure) {
-    FileFailure failure = input.failure;
-    failure.file = PathToUtf8(failure.file.c_str());
-    WriteFailure(style, failure, out, err);
+    WriteFailure(style, input.failure, out, err);
     return false;
   }
   if (input.kind == ScanInput::Kind::StandardInput) {
@@ -164,7 +162,7 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     return Report(style, options, input.path, static_cast<std::uint32_t>(view.size()), map, addresses, outcome,
                   ordered, plan, hits, out, err);
   }
-  const std::string file = PathToUtf8(input.path.c_str());
+  const std::string& file = input.path;
   if (options.maxSize) {
     const PathFacts facts = LookAt(input.path);
     if (facts.kind == PathKind::File && facts.size > *options.maxSize) {
@@ -233,7 +231,7 @@ int RunScan(const Options& options) {
   ConstantStore store;
   const StatusCode loaded = store.Load(database.c_str());
   if (loaded != kStatusOk) {
-    PrintError(EscapeForTerminal(PathToUtf8(database.c_str())) + ": " + TableText(loaded));
+    PrintError(EscapeForTerminal(database) + ": " + TableText(loaded));
     return kExitFailure;
   }
   ReportStyle style;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
+
 namespace vantorel::cli {
 
 InputSource::InputSource(const Options& options) : options_(options) {
@@ -22,7 +24,7 @@ bool InputSource::NextListed(std::string& path) {
     if (options_.filesFrom == "-") {
       list_ = stdin;
     } else {
-      list_ = std::fopen(options_.filesFrom.c_str(), "rb");
+      list_ = OpenFileForReading(options_.filesFrom.c_str());
       listOwned_ = list_ != nullptr;
     }
     if (list_ == nullptr) {

@@ -30,31 +30,16 @@ PathFacts LookAt(const std::string& path) {
   return facts;
 }
 
-FileProblem ExplainUnopenable(const std::string& path, std::string& systemText) {
-  if (path.empty()) return FileProblem::NoPath;
-  const PathFacts facts = LookAt(path);
-  switch (facts.kind) {
-    case PathKind::Missing: return FileProblem::NotFound;
-    case PathKind::Folder: return FileProblem::IsFolder;
-    case PathKind::Special: return FileProblem::NotRegular;
-    case PathKind::Unreachable:
-      systemText = facts.errorText;
-      return facts.permissionDenied ? FileProblem::PermissionDenied : FileProblem::ReadError;
-    case PathKind::File: break;
-  }
-  if (facts.size >= (std::uint64_t{1} << 32)) return FileProblem::TooLarge;
-  if (facts.size == 0) return FileProblem::Empty;
-  if (facts.size < 4) return FileProblem::TooShort;
-  // Non-blocking, though it is a regular file now: it may have been replaced by a pipe.
+OpenProbe ProbeOpen(const std::string& path, std::string& systemText) {
+  // Non-blocking, though it was a regular file a moment ago: it may be a pipe now.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int error = errno;
     systemText = std::strerror(error);
-    return error == EACCES || error == EPERM ? FileProblem::PermissionDenied : FileProblem::ReadError;
+    return error == EACCES || error == EPERM ? OpenProbe::Denied : OpenProbe::Failed;
   }
   close(fd);
-  systemText = "the file could not be mapped";
-  return FileProblem::ReadError;
+  return OpenProbe::Opened;
 }
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& errorText,

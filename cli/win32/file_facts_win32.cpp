@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "cli/file_facts.h"
-#include "cli/win32/wide_text.h"
+#include "cli/win32/system_error_text.h"
+#include "platform/win32/path_text_win32.h"
 
 namespace vantorel::cli {
 namespace {
@@ -34,7 +35,7 @@ bool Identity(const std::wstring& path, std::uint64_t& device, std::uint64_t& fi
 
 PathFacts LookAt(const std::string& path) {
   PathFacts facts;
-  const std::wstring wide = WideFromPath(path);
+  const std::wstring wide = WidePath(path);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
     const DWORD error = GetLastError();
@@ -61,37 +62,24 @@ PathFacts LookAt(const std::string& path) {
   return facts;
 }
 
-FileProblem ExplainUnopenable(const std::string& path, std::string& systemText) {
-  if (path.empty()) return FileProblem::NoPath;
-  const PathFacts facts = LookAt(path);
-  switch (facts.kind) {
-    case PathKind::Missing: return FileProblem::NotFound;
-    case PathKind::Folder: return FileProblem::IsFolder;
-    case PathKind::Special: return FileProblem::NotRegular;
-    case PathKind::Unreachable:
-      systemText = facts.errorText;
-      return facts.permissionDenied ? FileProblem::PermissionDenied : FileProblem::ReadError;
-    case PathKind::File: break;
-  }
-  if (facts.size >= (std::uint64_t{1} << 32)) return FileProblem::TooLarge;
-  if (facts.size == 0) return FileProblem::Empty;
-  if (facts.size < 4) return FileProblem::TooShort;
-  HANDLE handle = CreateFileW(WideFromPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+OpenProbe ProbeOpen(const std::string& path, std::string& systemText) {
+  // The same sharing as the scan's own open, so a file the scan could not share is
+  // told apart from one it could not map.
+  HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     systemText = SystemErrorText(error);
-    return IsDenied(error) ? FileProblem::PermissionDenied : FileProblem::ReadError;
+    return IsDenied(error) ? OpenProbe::Denied : OpenProbe::Failed;
   }
   CloseHandle(handle);
-  systemText = "the file could not be mapped";
-  return FileProblem::ReadError;
+  return OpenProbe::Opened;
 }
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names, std::string& errorText,
                 bool& permissionDenied) {
   names.clear();
-  std::wstring pattern = WideFromPath(folder);
+  std::wstring pattern = WidePath(folder);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found;
@@ -125,7 +113,7 @@ std::vector<std::string> ExpandOperand(const std::string& operand) {
   const std::size_t nameAt = operand.find_last_of("/\\:") + 1;  // 0 when there is no folder
   if (operand.find_first_of("*?", nameAt) == std::string::npos) return {operand};
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(WideFromPath(operand).c_str(), &found);
+  HANDLE search = FindFirstFileW(WidePath(operand).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return {operand};
   std::vector<std::string> names;
   do {

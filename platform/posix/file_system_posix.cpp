@@ -29,6 +29,8 @@ bool FileExists(const char* path) {
   return stat(path, &st) == 0;
 }
 
+std::FILE* OpenFileForReading(const char* path) { return std::fopen(path, "rb"); }
+
 std::string ModulePath() {
   char buffer[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -1,13 +1,13 @@
 #include <windows.h>
 
 #include "platform/file_lock.h"
-#include "platform/win32/long_path_win32.h"
+#include "platform/win32/path_text_win32.h"
 
 namespace vantorel {
 
 LockOutcome FileLock::Acquire(const char* lockPath) {
   Release();
-  HANDLE file = CreateFileW(LongPathForm(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE file = CreateFileW(WidePath(lockPath).c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LockOutcome::CannotOpen;

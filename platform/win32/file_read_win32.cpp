@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/file_read.h"
+#include "platform/win32/path_text_win32.h"
 
 namespace vantorel {
 namespace {
@@ -19,8 +20,8 @@ FileStamp StampFrom(const BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 // Opens for reading with every sharing mode, so a writer may still replace the file.
-HANDLE OpenShared(const char* path) {
-  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+HANDLE OpenShared(const std::wstring& path) {
+  return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -29,14 +30,16 @@ HANDLE OpenShared(const char* path) {
 ReadOutcome ReadWholeFile(const char* path, std::vector<std::uint8_t>& out, std::uint64_t limit,
                           FileStamp* stamp) {
   out.clear();
-  const DWORD attributes = GetFileAttributesA(path);
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    const DWORD error = GetLastError();
+    // A name that is no text of the path encoding names nothing.
+    const DWORD error = wide.empty() ? ERROR_FILE_NOT_FOUND : GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::Missing
                                                                           : ReadOutcome::CannotRead;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ReadOutcome::NotRegular;
-  HANDLE file = OpenShared(path);
+  HANDLE file = OpenShared(wide);
   if (file == INVALID_HANDLE_VALUE) return ReadOutcome::CannotRead;
   BY_HANDLE_FILE_INFORMATION info;
   ReadOutcome outcome = ReadOutcome::Read;
@@ -78,7 +81,7 @@ ReadOutcome ReadWholeFile(const char* path, std::vector<std::uint8_t>& out, std:
 }
 
 FileStamp StampOf(const char* path) {
-  HANDLE file = OpenShared(path);
+  HANDLE file = OpenShared(WidePath(path));
   if (file == INVALID_HANDLE_VALUE) return {};
   BY_HANDLE_FILE_INFORMATION info;
   FileStamp stamp;

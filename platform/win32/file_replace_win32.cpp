@@ -6,7 +6,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_replace.h"
-#include "platform/win32/long_path_win32.h"
+#include "platform/win32/path_text_win32.h"
 
 namespace vantorel {
 namespace {
@@ -22,7 +22,7 @@ HANDLE CreateTemporary(const std::string& target, std::string& name) {
     std::snprintf(suffix, sizeof suffix, ".%lx%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                   temporaryCounter.fetch_add(1));
     name = target + suffix;
-    HANDLE file = CreateFileW(LongPathForm(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) return file;
     const DWORD error = GetLastError();
@@ -51,13 +51,13 @@ ReplaceOutcome WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
   return ReplaceOutcome::Replaced;
 }
 
-// MoveFileExA over a file another process is reading fails with a sharing error for
+// MoveFileExW over a file another process is reading fails with a sharing error for
 // as long as that reader holds it; readers hold it briefly, so a few tries follow.
 bool MoveOver(const std::string& from, const std::string& to) {
-  const std::wstring longFrom = LongPathForm(from);
-  const std::wstring longTo = LongPathForm(to);
+  const std::wstring wideFrom = WidePath(from);
+  const std::wstring wideTo = WidePath(to);
   for (int attempt = 0; attempt < 200; ++attempt) {
-    if (MoveFileExW(longFrom.c_str(), longTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD error = GetLastError();
     if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED && error != ERROR_LOCK_VIOLATION)
       return false;
@@ -68,7 +68,7 @@ bool MoveOver(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-// Links are rare on Windows and MoveFileExA replaces the link itself; the path is used
+// Links are rare on Windows and MoveFileExW replaces the link itself; the path is used
 // as given.
 std::string ResolveLinks(const char* path) { return path; }
 
@@ -83,13 +83,13 @@ ReplaceOutcome ReplaceFileContents(const char* path, std::span<const std::uint8_
   if (!CloseHandle(file) && outcome == ReplaceOutcome::Replaced) outcome = ReplaceOutcome::CannotWrite;
   if (outcome == ReplaceOutcome::Replaced) {
     // A read-only database stays read-only; the attribute would also stop the rename.
-    const DWORD attributes = GetFileAttributesA(target.c_str());
+    const DWORD attributes = GetFileAttributesW(WidePath(target).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
       outcome = ReplaceOutcome::CannotRename;
   }
   if (outcome == ReplaceOutcome::Replaced && (CheckFault(FaultPoint::Rename) || !MoveOver(temporary, target)))
     outcome = ReplaceOutcome::CannotRename;
-  if (outcome != ReplaceOutcome::Replaced) DeleteFileW(LongPathForm(temporary).c_str());
+  if (outcome != ReplaceOutcome::Replaced) DeleteFileW(WidePath(temporary).c_str());
   return outcome;
 }
 

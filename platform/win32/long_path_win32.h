@@ -1,15 +1,16 @@
-// Paths beside a database for the Windows side of saving: the temporary file and the
-// lock file have longer names than the database, so a database path near MAX_PATH
-// (which the ANSI calls still take) would give names they refuse. These are handed to
-// the wide calls in their \\?\ form, which has no such limit. Windows only.
+// The \\?\ form of a path, which the wide calls take without the MAX_PATH limit of the
+// plain form: a database path near MAX_PATH would otherwise give its temporary and lock
+// files (longer names) that the plain calls refuse. Used by WidePath
+// (path_text_win32.h), the one place that turns the program's paths into wide ones.
+// Windows only.
 #pragma once
 
 #include <string>
 
 namespace vantorel {
 
-// `path` (ANSI code page) as an absolute wide path with the \\?\ prefix (\\?\UNC\ for
-// a share); empty when it cannot be converted.
-std::wstring LongPathForm(const std::string& path);
+// `path` as an absolute wide path with the \\?\ prefix (\\?\UNC\ for a share); a path
+// that has the prefix already is returned as it is. Empty when it cannot be made.
+std::wstring LongPathForm(const std::wstring& path);
 
 }  // namespace vantorel

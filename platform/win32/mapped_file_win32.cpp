@@ -1,7 +1,9 @@
-// Windows form of the mapped file: CreateFileA (the path is the program's 8-bit code
-// page text, so the ANSI call), GetFileSize, CreateFileMappingA and a view of the whole file.
+// Windows form of the mapped file: CreateFileW (the path made wide by WidePath, which
+// knows how the program's paths are encoded), GetFileSize, CreateFileMappingA and a view
+// of the whole file.
 #include <windows.h>
 
+#include "platform/win32/path_text_win32.h"
 #include "store/mapped_file.h"
 
 namespace vantorel {
@@ -24,7 +26,7 @@ void* MapWhole(HANDLE file, DWORD protection, DWORD sizeLow, DWORD access, HANDL
 
 const std::uint8_t* MappedFile::OpenRead(const char* path) {
   Close();
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   // A pipe, console or device is no file to map.
