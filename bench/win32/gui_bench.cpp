@@ -23,6 +23,7 @@
 #include "resources/resource_ids.h"
 #include "store/constant_store.h"
 #include "ui/message_table.h"
+#include "vantorel_version.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ Step DoubleClickAndWait(HWND dialog, HWND list, ListState wanted) {
 HWND WaitForSummary(DWORD timeoutMs) {
   const Clock::time_point start = Clock::now();
   while (MillisecondsSince(start) < timeoutMs) {
-    HWND dialog = FindWindowA("#32770", "Vantorel v1.0");
+    HWND dialog = FindWindowA("#32770", "Vantorel v" VANTOREL_VERSION);
     if (dialog != nullptr && IsWindowEnabled(GetDlgItem(dialog, IDC_SCAN))) {
       HWND list = GetDlgItem(dialog, IDC_RESULT_LIST);
       if (StateOf(list).columns == 2 && StateOf(list).rows == 1) return dialog;

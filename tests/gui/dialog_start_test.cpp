@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "vantorel_version.h"
+
 namespace vantorel::gui_testing {
 namespace {
 
@@ -57,7 +59,7 @@ TEST_F(DialogStart, WithoutArgumentShowsAnIdleEmptyScanModeWithTheTexts) {
   }
   char title[64] = {};
   GetWindowTextA(host().hwnd(), title, sizeof title);
-  EXPECT_STREQ(title, "Vantorel v1.0");
+  EXPECT_STREQ(title, "Vantorel v" VANTOREL_VERSION);
   EXPECT_EQ(reinterpret_cast<HICON>(SendMessageA(host().hwnd(), WM_GETICON, ICON_BIG, 0)), context().icon);
 
   // The 9-point Courier font goes to the editor and the list, and to nothing else.
