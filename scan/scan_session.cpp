@@ -1,5 +1,6 @@
 #include "scan/scan_session.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace vantorel {
@@ -26,18 +27,23 @@ ScanSession::~ScanSession() { worker_.Join(); }
 ScanStart ScanSession::Begin(const char* path) {
   if (scanning_) return ScanStart::Busy;
   if (path == nullptr || path[0] == '\0') return ScanStart::NoPath;
-  // Mapped into a local first, so that a refused file leaves the session as it was.
+  // The file is mapped and its section map built in locals first, so that a refused
+  // file, or memory running out for the map (std::bad_alloc), leaves the session as it
+  // was; what follows cannot throw.
   MappedFile file;
   if (file.OpenRead(path) == nullptr) return ScanStart::CannotOpen;
   if (file.size() < 4) {
     file.Close();
     return ScanStart::TooShort;
   }
+  SectionMap map;
+  map.BuildSectionMap(file.bytes());
+  static_assert(std::is_nothrow_move_assignable_v<MappedFile> && std::is_nothrow_move_assignable_v<SectionMap>);
   scanFile_ = std::move(file);
-  scanning_ = true;
+  sectionMap_ = std::move(map);
   fileChanged_ = false;
   outcome_ = ScanOutcome::Complete;
-  sectionMap_.BuildSectionMap(scanFile_.bytes());
+  scanning_ = true;
   return ScanStart::Ready;
 }
 

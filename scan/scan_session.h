@@ -39,7 +39,8 @@ class ScanSession {
   // Starts a scan of `path` (NUL-terminated, code page 1251 on Windows): on Ready the
   // file is mapped read-only, `scanning()` is true and the section map describes the
   // file. Otherwise nothing has changed (the section map, the previous scan's hits,
-  // and no file is left open).
+  // and no file is left open); nor when it throws std::bad_alloc, as memory ran out for
+  // the section map.
   ScanStart Begin(const char* path);
 
   // Runs the engine over the mapped file on the calling thread and returns its outcome;

@@ -1,7 +1,9 @@
 #include "scan/section_map.h"
 
+#include <new>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/hex_text.h"
 #include "store/byte_reader.h"
 
@@ -35,6 +37,7 @@ void SectionMap::BuildSectionMap(std::span<const std::uint8_t> view) {
   // usual PE32 header (224 bytes) that is h + 248.
   const std::uint64_t table = h + kOptionalHeaderAt + optionalSize;
   std::vector<SectionRecord> records;
+  if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
   records.reserve(count);
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t at = table + kSectionHeaderSize * i;

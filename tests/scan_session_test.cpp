@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -180,6 +181,21 @@ TEST_F(ScanSessionTest, RefusedBeginLeavesTheLastScanAsItWas) {
       EXPECT_TRUE(RemoveFile(c.path));
     }
   }
+
+  // Memory running out for the section map of the next image: the error reaches the
+  // caller, and the session is neither left begun nor holding the file.
+  const std::string next = Write("next.exe", PeWithMarker());
+  ArmFault(FaultPoint::Allocate, 1);
+  EXPECT_THROW(session.Begin(next.c_str()), std::bad_alloc);
+  DisarmFaults();
+  EXPECT_FALSE(session.scanning());
+  EXPECT_TRUE(session.view().empty());
+  EXPECT_EQ(session.sectionMap().sectionCount, 1);
+  EXPECT_EQ(MarkerHits(store, session), (std::vector<std::uint32_t>{0x210}));
+  EXPECT_TRUE(RemoveFile(next.c_str()));
+  Write("next.exe", PeWithMarker());
+  EXPECT_EQ(session.Begin(next.c_str()), ScanStart::Ready);
+  session.Finish();
 }
 
 TEST_F(ScanSessionTest, FilesOfFourGibibytesAreRefused) {
