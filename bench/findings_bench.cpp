@@ -3,7 +3,8 @@
 // libcrypto): a plain pass over the mapped bytes, the library's scan on one thread with
 // 5,000 of the database's values read little-endian and read in both orders, and the
 // findings of that scan; then the findings of a scan of zeros with 0x00000000 in the
-// database (a hit at every offset). Best of five runs; a Markdown table on standard
+// database (a hit at every offset). Each file is measured with the 5,000 values and
+// with the whole database. Best of five runs or more; a Markdown table on standard
 // output.
 #include <algorithm>
 #include <chrono>
@@ -25,10 +26,13 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Best of five runs, or of as many as fit in a fifth of a second (up to 200), so that a
+// step of a millisecond is not judged by five samples of a loaded machine.
 template <typename F>
-double Best(F&& run, int repeat = 5) {
+double Best(F&& run) {
   double best = 1e30;
-  for (int i = 0; i < repeat; ++i) {
+  const double begin = Now();
+  for (int i = 0; i < 200 && (i < 5 || Now() - begin < 0.2); ++i) {
     const double start = Now();
     run();
     best = std::min(best, Now() - start);
@@ -113,19 +117,23 @@ int main(int argc, char** argv) {
   std::vector<std::string> files(argv + 2, argv + argc);
   if (files.empty()) files = {"/usr/lib/x86_64-linux-gnu/libcrypto.so.3"};
   std::printf("## Byte orders and findings\n\n");
-  std::printf("One thread, %u values (%u entries read in both orders); seconds, best of five.\n\n",
+  std::printf("One thread; the 5,000 values are %u of the database's entries spread over its groups (%u read "
+              "in both orders); milliseconds, best of five or more.\n\n",
               values.entryCount(), values.entryCount() * 2);
-  std::printf("| file | MiB | plain pass | little | both | both / little | both / plain | hits | findings | "
-              "findings / scan |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("| file | values | MiB | plain pass | little | both | both / little | both / plain | hits | findings | "
+              "findings / scan |\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const std::string& path : files) {
-    Row row;
-    if (!Measure(values, path, row)) {
-      std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
-      continue;
+    for (const ConstantStore* database : {&values, &shipped}) {
+      Row row;
+      if (!Measure(*database, path, row)) {
+        std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
+        break;
+      }
+      std::printf("| %s | %s | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %llu | %.3f | %.1f%% |\n", row.file.c_str(),
+                  database == &values ? "5,000" : "all", row.mib, 1e3 * row.read, 1e3 * row.little, 1e3 * row.both,
+                  row.both / row.little, row.both / row.read, static_cast<unsigned long long>(row.hits),
+                  1e3 * row.findings, 100.0 * row.findings / row.both);
     }
-    std::printf("| %s | %.0f | %.3f | %.3f | %.3f | %.2f | %.2f | %llu | %.3f | %.1f%% |\n", row.file.c_str(),
-                row.mib, row.read, row.little, row.both, row.both / row.little, row.both / row.read,
-                static_cast<unsigned long long>(row.hits), row.findings, 100.0 * row.findings / row.both);
   }
   // Zeros with 0x00000000 in the database: a hit at every offset, all of one value.
   ConstantStore zero;

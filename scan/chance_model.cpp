@@ -1,9 +1,14 @@
 #include "scan/chance_model.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <math.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scan/byte_order.h"
 #include "scan/finding_thresholds.h"
@@ -28,6 +33,24 @@ double LogGamma(double x) {
 constexpr double kNegligible = 1e-280;
 
 constexpr std::uint32_t kMaxTail = 256;
+
+// One value's step of the distribution, buckets 1 .. top: to[j] = from[j] q + from[j-1] p,
+// below kNegligible taken as zero. Two buckets at a time where the processor has SSE2;
+// each lane rounds as the plain loop does, so the numbers are the same.
+void Step(const double* from, double* to, std::uint32_t top, double p, double q) {
+  std::uint32_t j = 1;
+#if defined(__SSE2__)
+  const __m128d vp = _mm_set1_pd(p), vq = _mm_set1_pd(q), floor = _mm_set1_pd(kNegligible);
+  for (; j + 1 <= top; j += 2) {
+    const __m128d m = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(from + j), vq), _mm_mul_pd(_mm_loadu_pd(from + j - 1), vp));
+    _mm_storeu_pd(to + j, _mm_andnot_pd(_mm_cmplt_pd(m, floor), m));
+  }
+#endif
+  for (; j <= top; ++j) {
+    const double m = from[j] * q + from[j - 1] * p;
+    to[j] = m < kNegligible ? 0.0 : m;
+  }
+}
 
 }  // namespace
 
@@ -64,11 +87,12 @@ bool IsWeakValue(std::uint32_t value) {
   return IsWeakReading(value) || IsWeakReading(SwapBytes(value));
 }
 
-ChanceModel::ChanceModel(std::vector<Value> values, std::uint64_t offsets)
-    : values_(std::move(values)), offsets_(std::max<std::uint64_t>(offsets, 1)) {
-  for (const Value& v : values_) {
+ChanceModel::ChanceModel(const std::vector<Value>& values, std::uint64_t offsets)
+    : offsets_(std::max<std::uint64_t>(offsets, 1)) {
+  for (const Value& v : values) {
     groupHits_ += v.hits;
     strongHits_ += v.weak ? 0 : v.hits;
+    if (!v.weak && v.hits > 0) strongCounts_.push_back(static_cast<double>(v.hits));
   }
   widths_ = static_cast<double>(std::bit_width(offsets_));
 }
@@ -91,10 +115,54 @@ double ChanceModel::CoOccurrence(std::uint32_t strong, std::uint32_t span) {
   // any window an occurrence could be judged by is far below every threshold, and the
   // distribution costs values x need to build.
   const std::uint32_t need = std::min(strong - 1, kMaxTail);
-  const Tail& tail = TailFor(WindowFor(span), need);
+  const std::uint64_t window = WindowFor(span);
+  // Past zeroFrom the tail is zero, built or not: most occurrences of a whole table ask
+  // only there, and the tail of a thousand values need not be built for them.
+  if (need >= WindowState(window).zeroFrom) return 0.0;
+  const Tail& tail = TailFor(window, need);
   const double p = need < tail.atLeast.size() ? tail.atLeast[need] : 0.0;
   // A cluster of strong values starts at a strong hit.
   return std::min(1.0, widths_ * static_cast<double>(strongHits_) * p);
+}
+
+void ChanceModel::Expect(std::uint32_t strong, std::uint32_t span) {
+  if (strong < 2) return;
+  Window& state = WindowState(WindowFor(span));
+  state.expected = std::max(state.expected, std::min(strong - 1, kMaxTail));
+}
+
+// Where the tail of a window becomes exactly zero. The distribution is built with each
+// bucket below kNegligible set to zero, and no bucket can exceed the true P(X = j) <=
+// P(X >= j) <= s^j / j!, s being the sum of the values' chances, itself at most the
+// strong hits times W/N. Once that bound is below kNegligible (with a hundredfold
+// margin for rounding), bucket j stays zero, every bucket above it too, and so does
+// every tail from j; nor can more values fall in the window than have hits.
+ChanceModel::Window& ChanceModel::WindowState(std::uint64_t window) {
+  for (Window& state : windows_) {
+    if (state.window == window) return state;
+  }
+  Window state;
+  state.window = window;
+  state.zeroFrom = static_cast<std::uint32_t>(strongCounts_.size()) + 1;
+  const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
+  const double logSum = std::log(static_cast<double>(strongHits_) * fraction);
+  const double logLimit = std::log(kNegligible / 100.0);
+  // log(j) for j = 1 .. kMaxTail, once per process.
+  static const std::array<double, kMaxTail + 1> logOf = [] {
+    std::array<double, kMaxTail + 1> table{};
+    for (std::uint32_t j = 1; j <= kMaxTail; ++j) table[j] = std::log(static_cast<double>(j));
+    return table;
+  }();
+  double logBound = 0.0;
+  for (std::uint32_t j = 1; j <= kMaxTail && j < state.zeroFrom; ++j) {
+    logBound += logSum - logOf[j];
+    if (logBound < logLimit) {
+      state.zeroFrom = j;
+      break;
+    }
+  }
+  windows_.push_back(state);
+  return windows_.back();
 }
 
 // P(Bin(S - 1, q) >= n - 1), summed from its first term up while the terms matter; the
@@ -125,6 +193,11 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
   for (const Tail& tail : tails_) {
     if (tail.window == window && tail.atLeast.size() > need) return tail;
   }
+  // As wide as the widest need expected, so that one tail serves the window; past
+  // zeroFrom every bucket is zero, so a tail built a bucket beyond it holds the same
+  // numbers as a wider one.
+  const Window& state = WindowState(window);
+  need = std::max(need, std::min(state.expected, state.zeroFrom + 1));
   Tail tail;
   tail.window = window;
   if (need == 0) {
@@ -133,21 +206,32 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
     return tails_.back();
   }
   const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
+  const double logMiss = fraction >= 1.0 ? 0.0 : std::log1p(-fraction);
   std::vector<double> mass(need + 1, 0.0);  // mass[need] means "need or more"
+  std::vector<double> next(need + 1, 0.0);
   mass[0] = 1.0;
   std::uint32_t reach = 0;  // highest index that may hold mass
-  for (const Value& v : values_) {
-    if (v.hits == 0) continue;
-    if (v.hits == 0 || v.weak) continue;
-    const double p = fraction >= 1.0 ? 1.0 : -std::expm1(static_cast<double>(v.hits) * std::log1p(-fraction));
+  // Buckets above these, up to need - 1, are zero in mass and in next: the update skips
+  // them until mass climbs there.
+  std::uint32_t top = 0, nextTop = 0;
+  for (const double hits : strongCounts_) {
+    const double p = fraction >= 1.0 ? 1.0 : -std::expm1(hits * logMiss);
     const double q = 1.0 - p;
     if (reach < need) ++reach;
     mass[need] += mass[need - 1] * p;  // "need or more" stays there
-    for (std::uint32_t j = std::min(reach, need - 1); j > 0; --j) {
-      const double m = mass[j] * q + mass[j - 1] * p;
-      mass[j] = m < kNegligible ? 0.0 : m;
-    }
-    mass[0] *= q;
+    const std::uint32_t reachTop = std::min({top + 1, reach, need - 1});
+    // From one buffer to the other, so that the steps of the loop do not depend on each
+    // other and the compiler may do several at once.
+    const double* from = mass.data();
+    double* to = next.data();
+    Step(from, to, reachTop, p, q);
+    for (std::uint32_t j = reachTop + 1; j <= nextTop; ++j) to[j] = 0.0;
+    to[0] = from[0] * q;
+    to[need] = from[need];
+    mass.swap(next);
+    nextTop = top;
+    top = reachTop;
+    while (top > 0 && mass[top] == 0.0) --top;
   }
   tail.atLeast.assign(need + 1, 0.0);
   double sum = 0.0;

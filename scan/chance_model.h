@@ -26,13 +26,16 @@ class ChanceModel {
     bool weak = false;       // IsWeakValue
   };
   // `offsets`: offsets the file has (size - 3).
-  ChanceModel(std::vector<Value> values, std::uint64_t offsets);
+  ChanceModel(const std::vector<Value>& values, std::uint64_t offsets);
 
   // The occurrence's chance, from its strong and distinct values and span.
   double Chance(const Occurrence& occurrence);
   // The co-occurrence bound alone for `strong` strong values within `span` bytes; 1
   // below 2 values.
   double CoOccurrence(std::uint32_t strong, std::uint32_t span);
+  // Says that CoOccurrence will be asked for at most `strong` values within `span`, so
+  // that the window's tail is built once, as wide as needed.
+  void Expect(std::uint32_t strong, std::uint32_t span);
   // The fill bound alone for `distinct` values within `span` bytes.
   double Fill(std::uint32_t distinct, std::uint32_t span) const;
 
@@ -44,14 +47,21 @@ class ChanceModel {
     std::uint64_t window = 0;
     std::vector<double> atLeast;  // atLeast[j]: P(j or more values in the window)
   };
+  struct Window {
+    std::uint64_t window = 0;
+    std::uint32_t expected = 0;  // the widest need said by Expect
+    std::uint32_t zeroFrom = 0;  // the tail is exactly zero from here on
+  };
+  Window& WindowState(std::uint64_t window);
   const Tail& TailFor(std::uint64_t window, std::uint32_t distinct);
 
-  std::vector<Value> values_;
+  std::vector<double> strongCounts_;  // hits of each strong value with any, in order
   std::uint64_t offsets_;
   std::uint64_t groupHits_ = 0;   // hits of all the group's values
   std::uint64_t strongHits_ = 0;  // of its strong values
   double widths_ = 1;
   std::vector<Tail> tails_;
+  std::vector<Window> windows_;
 };
 
 // A value of little information, read in either byte order: a number of at most

@@ -1,46 +1,67 @@
 #include "scan/findings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
-#include <map>
-#include <unordered_map>
 
 #include "scan/chance_model.h"
 #include "scan/finding_thresholds.h"
 
 namespace vantorel {
 
-GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) const {
+std::vector<OccurrenceBuilder::Value> FindingsBuilder::Shape(const FindingInput& input) {
   std::vector<OccurrenceBuilder::Value> values;
   values.reserve(input.values.size());
   for (const FindingValue& v : input.values) values.push_back({v.block, IsWeakValue(v.value)});
-  return GroupHits(OccurrenceBuilder(std::move(values), static_cast<std::uint16_t>(input.blocks.size()),
-                                     direction));
+  return values;
+}
+
+GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) const {
+  return OpenFound(Shape(input), input.blocks.size(), direction);
+}
+
+GroupHits FindingsBuilder::OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::size_t blockCount,
+                                     HitDirection direction) const {
+  return GroupHits(OccurrenceBuilder(std::move(shape), static_cast<std::uint16_t>(blockCount), direction));
 }
 
 void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
+  // Every value was opened, at its own index.
+  std::vector<std::uint32_t> all(input.values.size());
+  for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
+  std::vector<std::uint32_t> blockValues(input.blocks.size(), 0);
+  for (const FindingValue& v : input.values) {
+    if (v.block < blockValues.size()) ++blockValues[v.block];
+  }
+  CloseFound(std::move(input), std::move(all), std::move(blockValues), std::move(hits));
+}
+
+void FindingsBuilder::CloseFound(FindingInput input, std::vector<std::uint32_t> found,
+                                 std::vector<std::uint32_t> blockValues, GroupHits hits) {
   GroupFinding finding;
   finding.occurrences = hits.builder_.Finish();
+  // found[i] is the value fed as i.
+  const std::vector<OccurrenceBuilder::Value>& shape = hits.builder_.values();
+  const std::vector<char>& inOccurrence = hits.builder_.inOccurrence();
   std::vector<ChanceModel::Value> valueHits;
-  valueHits.reserve(input.values.size());
-  const std::vector<OccurrenceBuilder::Value>& weakness = hits.builder_.values();
-  for (std::size_t i = 0; i < input.values.size(); ++i) {
-    const FindingValue& v = input.values[i];
-    valueHits.push_back({v.fileHits, i < weakness.size() && weakness[i].weak});
-    finding.hits += v.fileHits;
-    if (v.fileHits > 0) ++finding.found;
+  valueHits.reserve(found.size());
+  for (std::size_t i = 0; i < found.size() && i < shape.size(); ++i) {
+    if (found[i] >= input.values.size()) continue;
+    const std::uint32_t fileHits = input.values[found[i]].fileHits;
+    if (fileHits == 0) continue;
+    valueHits.push_back({fileHits, shape[i].weak});
+    finding.hits += fileHits;
+    ++finding.found;
+    finding.foundValues.push_back(found[i]);
+    if (inOccurrence[i] && !shape[i].weak) finding.strongInOccurrence.push_back(found[i]);
   }
-  finding.inOccurrence = hits.builder_.inOccurrence();
-  ChanceModel model(std::move(valueHits), offsets_);
+  ChanceModel model(valueHits, offsets_);
   // The widest need per window first, so that each window's tail is built once (and
   // none for occurrences the fill bound settles alone, see ChanceModel::Chance).
-  std::map<std::uint64_t, std::uint32_t> widest;
   for (const Occurrence& o : finding.occurrences) {
     if (2.0 * model.Fill(o.distinct, o.span()) < finding_thresholds::kChanceFloor) continue;
-    std::uint32_t& most = widest[ChanceModel::WindowFor(o.span())];
-    most = std::max(most, o.strong);
+    model.Expect(o.strong, o.span());
   }
-  for (const auto& [window, strong] : widest) model.CoOccurrence(strong, static_cast<std::uint32_t>(window));
   for (std::size_t i = 0; i < finding.occurrences.size(); ++i) {
     Occurrence& o = finding.occurrences[i];
     o.chance = model.Chance(o);
@@ -54,10 +75,7 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
     }
   }
   finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
-  finding.blockValues.assign(input.blocks.size(), 0);
-  for (const FindingValue& v : input.values) {
-    if (v.block < finding.blockValues.size()) ++finding.blockValues[v.block];
-  }
+  finding.blockValues = std::move(blockValues);
   finding.input = std::move(input);
   findings_.push_back(std::move(finding));
 }
@@ -96,6 +114,64 @@ std::uint32_t AsRead(const FindingValue& v, ByteOrder order) {
   return order == ByteOrder::Big ? SwapBytes(v.value) : v.value;
 }
 
+// For each value as read, the groups taken that hold it: an open-addressed table of
+// values, each with a chain of its holders, so that taking a group of a thousand values
+// costs no allocation per value.
+class Holders {
+ public:
+  void Add(std::uint32_t value, std::size_t group) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    Slot& slot = slots_[SlotOf(value)];
+    if (slot.head == kNone) {
+      slot.value = value;
+      ++used_;
+    }
+    links_.push_back({group, slot.head});
+    slot.head = static_cast<std::uint32_t>(links_.size() - 1);
+  }
+  bool Holds(std::uint32_t value) const { return !slots_.empty() && slots_[SlotOf(value)].head != kNone; }
+  // Appends the holders of `value` to `out`; false when there are none.
+  bool AppendHolders(std::uint32_t value, std::vector<std::size_t>& out) const {
+    if (slots_.empty()) return false;
+    std::uint32_t at = slots_[SlotOf(value)].head;
+    if (at == kNone) return false;
+    for (; at != kNone; at = links_[at].next) out.push_back(links_[at].group);
+    return true;
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  struct Slot {
+    std::uint32_t value = 0;
+    std::uint32_t head = kNone;  // last link of the value's chain, or kNone for a free slot
+  };
+  struct Link {
+    std::size_t group;
+    std::uint32_t next;
+  };
+  // The value's slot, or the free slot where it would go (the table is never full).
+  std::size_t SlotOf(std::uint32_t value) const {
+    const std::size_t mask = slots_.size() - 1;
+    // The high bits of the product: its low bits follow the value's low bits only, and
+    // tables of small numbers share those.
+    std::size_t i = static_cast<std::uint32_t>(value * 0x9E3779B1u) >> shift_;
+    while (slots_[i].head != kNone && slots_[i].value != value) i = (i + 1) & mask;
+    return i;
+  }
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<std::size_t>(1024, 2 * old.size()), Slot{});
+    shift_ = 32 - std::countr_zero(slots_.size());
+    for (const Slot& slot : old) {
+      if (slot.head != kNone) slots_[SlotOf(slot.value)] = slot;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::vector<Link> links_;
+  std::size_t used_ = 0;
+  int shift_ = 32;
+};
+
 }  // namespace
 
 std::vector<GroupFinding> FindingsBuilder::Finish() {
@@ -116,8 +192,7 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
     if (cx != cy) return cx > cy;
     return x.input.order < y.input.order;
   });
-  // value as read -> the taken groups that hold it
-  std::unordered_map<std::uint32_t, std::vector<std::size_t>> holders;
+  Holders holders;  // value as read -> the taken groups that hold it
   std::vector<std::size_t> taken;
   for (const std::size_t i : candidates) {
     GroupFinding& finding = findings_[i];
@@ -142,22 +217,15 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
           break;
         }
       }
-      for (std::size_t k = 0; covered && k < finding.input.values.size(); ++k) {
-        const FindingValue& v = finding.input.values[k];
-        if (k < finding.inOccurrence.size() && finding.inOccurrence[k] && !IsWeakValue(v.value) &&
-            holders.find(AsRead(v, order)) == holders.end()) {
-          covered = false;
-        }
+      for (std::size_t k = 0; covered && k < finding.strongInOccurrence.size(); ++k) {
+        if (!holders.Holds(AsRead(finding.input.values[finding.strongInOccurrence[k]], order))) covered = false;
       }
     } else {
-      for (const FindingValue& v : finding.input.values) {
-        if (v.fileHits == 0) continue;
-        const auto it = holders.find(AsRead(v, order));
-        if (it == holders.end()) {
+      for (const std::uint32_t k : finding.foundValues) {
+        if (!holders.AppendHolders(AsRead(finding.input.values[k], order), with)) {
           covered = false;
           break;
         }
-        with.insert(with.end(), it->second.begin(), it->second.end());
       }
     }
     if (covered) {
@@ -168,7 +236,9 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
     }
     if (!finding.tableLikely) continue;
     taken.push_back(i);
-    for (const FindingValue& v : finding.input.values) holders[AsRead(v, order)].push_back(i);
+    // Only values with hits are ever asked for: a value as read is one word of the file,
+    // found in every group that holds it or in none.
+    for (const std::uint32_t k : finding.foundValues) holders.Add(AsRead(finding.input.values[k], order), i);
   }
   return std::move(findings_);
 }

@@ -41,7 +41,10 @@ struct GroupFinding {
   // with any is not present on its own.
   std::vector<std::size_t> sharedWith;
   std::vector<std::uint32_t> blockValues;  // distinct values in each block
-  std::vector<char> inOccurrence;          // per value: it lies in one of the occurrences
+  // Indexes into input.values, ascending: the values with hits, and of those the
+  // strong ones that lie in an occurrence.
+  std::vector<std::uint32_t> foundValues;
+  std::vector<std::uint32_t> strongInOccurrence;
   bool present() const { return tableLikely && sharedWith.empty(); }
   double bestChance() const { return best < 0 ? 1.0 : occurrences[static_cast<std::size_t>(best)].chance; }
 };
@@ -69,6 +72,19 @@ class FindingsBuilder {
   GroupHits Open(const FindingInput& input, HitDirection direction) const;
   // Builds the group's finding from its hits: occurrences, their chance, the verdict.
   void Close(FindingInput input, GroupHits hits);
+
+  // The same for a caller that knows which values have hits and judges many files, so
+  // that its work goes with the values found rather than with the group's size:
+  // `found` are the indexes into input.values of the values with hits, ascending, and
+  // `shape` their blocks and weakness (Shape(input) at those indexes), worked out once.
+  // The hits are fed with the position in `found` as the value; `blockValues` are the
+  // group's distinct values in each block.
+  GroupHits OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::size_t blockCount,
+                      HitDirection direction) const;
+  void CloseFound(FindingInput input, std::vector<std::uint32_t> found, std::vector<std::uint32_t> blockValues,
+                  GroupHits hits);
+  // Each value's block and weakness (IsWeakValue).
+  static std::vector<OccurrenceBuilder::Value> Shape(const FindingInput& input);
 
   // All findings, in the order closed, with `sharedWith` resolved over the values as
   // read (a group in big-endian and its bytes-swapped twin in little-endian hold the

@@ -1,19 +1,25 @@
 #include "scan/store_findings.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/text_order.h"
 
 namespace vantorel {
 namespace {
 
+// A group with more hits than this is merged list by list (below) instead of gathered:
+// a copy of every hit of a file of zeros would cost 8 bytes a hit.
+constexpr std::uint64_t kGatherLimit = std::uint64_t{1} << 22;
+
 // Each entry's hits run from the highest offset to the lowest: merging the lists of
 // the group's entries by offset gives the group's hits in descending order. The heap
 // holds one 8-byte key per list, its next offset above the member's index.
 template <typename Members>
-void FeedHits(const ScanHits& scan, const Members& members, GroupHits& hits) {
+void MergeHits(const ScanHits& scan, const Members& members, GroupHits& hits) {
   std::vector<const HitNode*> at(members.size(), nullptr);
   std::vector<std::uint64_t> heap;
   for (std::uint32_t v = 0; v < members.size(); ++v) {
@@ -32,6 +38,45 @@ void FeedHits(const ScanHits& scan, const Members& members, GroupHits& hits) {
     }
     heap.back() = std::uint64_t{at[v]->item} << 32 | v;
     std::push_heap(heap.begin(), heap.end());
+  }
+}
+
+// The same order from the hits gathered as keys (offset above the member's index) and
+// sorted by a radix sort of the offsets' significant bits, which costs a few passes
+// over the keys where the heap costs a sift per hit. A group holds each value once, so
+// no two of its hits share an offset and the order is the heap's.
+template <typename Members>
+void SortHits(const ScanHits& scan, const Members& members, std::uint64_t fileSize, std::vector<std::uint64_t>& keys,
+              std::vector<std::uint64_t>& spare, GroupHits& hits) {
+  keys.clear();
+  for (std::uint32_t v = 0; v < members.size(); ++v) {
+    for (const HitNode* node = scan.NextHit(members[v].entry, nullptr); node != nullptr;
+         node = scan.NextHit(members[v].entry, node)) {
+      keys.push_back(std::uint64_t{node->item} << 32 | v);
+    }
+  }
+  if (keys.size() < 256) {
+    std::sort(keys.begin(), keys.end());
+  } else {
+    // Bytes of the offset from the lowest: the counts of every pass in one read of the
+    // keys, and a pass whose byte all keys share is skipped.
+    const int passes = std::min(4, static_cast<int>(std::bit_width(std::max<std::uint64_t>(fileSize, 1)) + 7) / 8);
+    std::uint32_t count[4][256] = {};
+    for (const std::uint64_t k : keys) {
+      for (int p = 0; p < passes; ++p) ++count[p][(k >> (32 + 8 * p)) & 0xFF];
+    }
+    spare.resize(keys.size());
+    for (int p = 0; p < passes; ++p) {
+      const unsigned shift = 32 + 8 * static_cast<unsigned>(p);
+      if (count[p][(keys[0] >> shift) & 0xFF] == keys.size()) continue;
+      std::uint32_t at = 0;
+      for (std::uint32_t& c : count[p]) at += std::exchange(c, at);
+      for (const std::uint64_t k : keys) spare[count[p][(k >> shift) & 0xFF]++] = k;
+      keys.swap(spare);
+    }
+  }
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    hits.Add(static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i]));
   }
 }
 
@@ -68,20 +113,72 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
     // The percentage counts against the group as defined, whatever the order: a value
     // whose swapped form is itself is only read as little-endian.
     input.total = origin.source < totals.size() ? totals[origin.source] : references[g];
+    groups_[g].shape = FindingsBuilder::Shape(input);
+    groups_[g].blockValues.assign(input.blocks.size(), 0);
+    for (const FindingValue& v : input.values) ++groups_[g].blockValues[v.block];
+  }
+  referenceStart_.assign(std::size_t{store.entryCount()} + 1, 0);
+  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+    for (const Member& m : groups_[g].members) ++referenceStart_[m.entry + 1];
+  }
+  for (std::size_t e = 0; e < store.entryCount(); ++e) referenceStart_[e + 1] += referenceStart_[e];
+  references_.resize(referenceStart_.back());
+  std::vector<std::uint32_t> next(referenceStart_.begin(), referenceStart_.end() - 1);
+  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+    for (std::uint32_t v = 0; v < groups_[g].members.size(); ++v) {
+      references_[next[groups_[g].members[v].entry]++] = {g, v};
+    }
   }
 }
 
 std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_t fileSize) const {
+  // Which values of which groups have hits, from one pass over the entries: the work
+  // that follows goes with the values found, not with the size of the groups.
+  std::vector<std::uint32_t> foundStart(groups_.size() + 1, 0);
+  std::vector<std::uint32_t> hitEntries;
+  for (std::uint32_t e = 0; e + 1 < referenceStart_.size(); ++e) {
+    if (scan.HitCount(e) == 0) continue;
+    hitEntries.push_back(e);
+    for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) ++foundStart[references_[r].group + 1];
+  }
+  for (std::size_t g = 0; g < groups_.size(); ++g) foundStart[g + 1] += foundStart[g];
+  // Entries come in ascending order, and so do a group's members: each group's found
+  // values come out ascending.
+  std::vector<std::uint32_t> found(foundStart.back());
+  {
+    std::vector<std::uint32_t> next(foundStart.begin(), foundStart.end() - 1);
+    for (const std::uint32_t e : hitEntries) {
+      for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) {
+        found[next[references_[r].group]++] = references_[r].value;
+      }
+    }
+  }
   FindingsBuilder builder(fileSize);
-  for (const Group& group : groups_) {
-    bool anyHit = false;
-    for (const Member& m : group.members) anyHit |= scan.HitCount(m.entry) > 0;
-    if (!anyHit) continue;
+  std::vector<std::uint64_t> keys, spare;
+  std::vector<Member> members;
+  std::vector<OccurrenceBuilder::Value> shape;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    if (foundStart[g] == foundStart[g + 1]) continue;
+    const Group& group = groups_[g];
+    std::vector<std::uint32_t> values(found.begin() + foundStart[g], found.begin() + foundStart[g + 1]);
     FindingInput input = group.input;
-    for (std::size_t i = 0; i < group.members.size(); ++i) input.values[i].fileHits = scan.HitCount(group.members[i].entry);
-    GroupHits hits = builder.Open(input, HitDirection::Descending);
-    FeedHits(scan, group.members, hits);
-    builder.Close(std::move(input), std::move(hits));
+    members.clear();
+    shape.clear();
+    std::uint64_t groupHits = 0;
+    for (const std::uint32_t v : values) {
+      const std::uint32_t count = scan.HitCount(group.members[v].entry);
+      input.values[v].fileHits = count;
+      groupHits += count;
+      members.push_back(group.members[v]);
+      shape.push_back(group.shape[v]);
+    }
+    GroupHits hits = builder.OpenFound(shape, input.blocks.size(), HitDirection::Descending);
+    if (groupHits > kGatherLimit) {
+      MergeHits(scan, members, hits);
+    } else {
+      SortHits(scan, members, fileSize, keys, spare, hits);
+    }
+    builder.CloseFound(std::move(input), std::move(values), group.blockValues, std::move(hits));
   }
   return builder.Finish();
 }

@@ -32,8 +32,18 @@ class FindingsPlan {
   struct Group {
     FindingInput input;           // without hit counts
     std::vector<Member> members;  // input.values[i] is entry members[i]
+    std::vector<OccurrenceBuilder::Value> shape;  // each value's block and weakness
+    std::vector<std::uint32_t> blockValues;       // distinct values in each block
+  };
+  // A reference of an entry: the group, and the value's index in it.
+  struct Reference {
+    std::uint32_t group;
+    std::uint32_t value;
   };
   std::vector<Group> groups_;
+  // The references of entry e are references_[referenceStart_[e] .. referenceStart_[e + 1]).
+  std::vector<std::uint32_t> referenceStart_;
+  std::vector<Reference> references_;
 };
 
 // A plan made and used once.

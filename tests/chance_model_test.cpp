@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -78,6 +80,49 @@ TEST(ChanceModel, WeakValuesSpeakOnlyByFillingTheWords) {
   ChanceModel strong(Values(64, 1), 1u << 20);
   short_run.strong = 8;
   EXPECT_LT(strong.Chance(short_run), finding_thresholds::kPresentChance);
+}
+
+// The bound against the tail it stands for, worked out here plainly: P(need or more of
+// the values fall in the window), times the starts and the widths. Asked in an order
+// that makes the model reuse, widen and skip its tails (whole tables of a thousand
+// values ask far past where the tail is zero), over counts that differ per value.
+TEST(ChanceModel, TheCoOccurrenceBoundIsThePoissonBinomialTail) {
+  const std::uint64_t offsets = (3u << 20) - 3;
+  std::vector<ChanceModel::Value> values;
+  for (std::uint32_t v = 0; v < 1000; ++v) values.push_back({1 + (v * 7919) % 5, v % 10 == 3});
+  std::uint64_t strongHits = 0;
+  for (const auto& v : values) strongHits += v.weak ? 0 : v.hits;
+  auto tail = [&](std::uint64_t window, std::uint32_t need) {
+    std::vector<long double> mass(values.size() + 1, 0.0L);
+    mass[0] = 1.0L;
+    const long double f = static_cast<long double>(window) / offsets;
+    for (const auto& v : values) {
+      if (v.weak) continue;
+      const long double p = 1.0L - std::pow(1.0L - f, static_cast<long double>(v.hits));
+      for (std::size_t j = mass.size() - 1; j > 0; --j) mass[j] = mass[j] * (1 - p) + mass[j - 1] * p;
+      mass[0] *= 1 - p;
+    }
+    long double sum = 0;
+    for (std::size_t j = need; j < mass.size(); ++j) sum += mass[j];
+    return sum;
+  };
+  const double widths = std::bit_width(offsets);
+  ChanceModel model(values, offsets);
+  struct Ask {
+    std::uint32_t strong, span;
+  } asks[] = {{900, 4096}, {3, 4096}, {40, 4096}, {2, 64}, {17, 64}, {200, 1024}, {120, 65536}, {6, 65536}};
+  model.Expect(900, 4096);
+  for (const Ask& a : asks) {
+    SCOPED_TRACE(testing::Message() << a.strong << " values within " << a.span);
+    const long double expected = std::min<long double>(
+        1.0L, widths * strongHits * tail(ChanceModel::WindowFor(a.span), std::min(a.strong - 1, 256u)));
+    const double got = model.CoOccurrence(a.strong, a.span);
+    if (expected < 1e-270L) {
+      EXPECT_LT(got, 1e-260);
+    } else {
+      EXPECT_NEAR(got / static_cast<double>(expected), 1.0, 1e-9);
+    }
+  }
 }
 
 // A cluster of strong values starts at a strong hit: a weak value seen everywhere (a
