@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/header_reader.h"
+#include "platform/byte_order.h"
 
 namespace vantorel {
 

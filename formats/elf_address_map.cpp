@@ -9,6 +9,7 @@
 
 #include "formats/address_map.h"
 #include "formats/elf_layout.h"
+#include "platform/byte_reader.h"
 
 namespace vantorel {
 namespace {
@@ -52,14 +53,14 @@ struct Table {
 };
 
 // The whole entries of `table` that lie inside the reader's bytes.
-std::uint64_t WholeEntries(const HeaderReader& in, const Table& table) {
+std::uint64_t WholeEntries(const ByteReader& in, const Table& table) {
   if (table.at == 0 || table.entrySize == 0) return 0;
   if (!in.Fits(table.at, 0)) return 0;
   const std::uint64_t room = (in.size() - table.at) / table.entrySize;
   return table.count < room ? table.count : room;
 }
 
-void ReadSections(HeaderReader& in, bool wide, const Table& table, std::uint64_t namesIndex,
+void ReadSections(ByteReader& in, bool wide, const Table& table, std::uint64_t namesIndex,
                   std::vector<MappedSection>& out) {
   const SectionFields& f = wide ? kSection64 : kSection32;
   const std::uint64_t whole = WholeEntries(in, table);
@@ -67,45 +68,45 @@ void ReadSections(HeaderReader& in, bool wide, const Table& table, std::uint64_t
   std::uint64_t namesAt = 0, namesSize = 0;
   if (namesIndex < whole) {
     const std::uint64_t h = table.at + namesIndex * table.entrySize;
-    namesAt = in.Word(h + f.offset, wide);
-    namesSize = in.Word(h + f.size, wide);
+    namesAt = in.WordAt(h + f.offset, wide);
+    namesSize = in.WordAt(h + f.size, wide);
   }
   for (std::uint64_t i = 0; i < whole; ++i) {
     const std::uint64_t h = table.at + i * table.entrySize;
-    const std::uint32_t type = in.U32(h + f.type);
+    const std::uint32_t type = in.U32At(h + f.type);
     if (type == kSectionNull || type == kSectionNoBits) continue;
     MappedSection section;
-    const std::uint64_t nameOffset = in.U32(h + f.name);
+    const std::uint64_t nameOffset = in.U32At(h + f.name);
     if (nameOffset < namesSize && in.Fits(namesAt, 0)) {
       section.name = in.Name(namesAt + nameOffset, std::min(namesSize - nameOffset, kLongestName));
     }
-    section.loaded = (in.Word(h + f.flags, wide) & kFlagAlloc) != 0;
-    section.address = section.loaded ? in.Word(h + f.addr, wide) : 0;
-    section.fileOffset = in.Word(h + f.offset, wide);
-    section.size = in.Word(h + f.size, wide);
+    section.loaded = (in.WordAt(h + f.flags, wide) & kFlagAlloc) != 0;
+    section.address = section.loaded ? in.WordAt(h + f.addr, wide) : 0;
+    section.fileOffset = in.WordAt(h + f.offset, wide);
+    section.size = in.WordAt(h + f.size, wide);
     out.push_back(std::move(section));
   }
 }
 
 // The PT_LOAD segments, and the image base: the lowest load address rounded down to its
 // segment's alignment, as loaders and disassemblers place the first page.
-void ReadSegments(HeaderReader& in, bool wide, const Table& table, std::vector<MappedSection>* out,
+void ReadSegments(ByteReader& in, bool wide, const Table& table, std::vector<MappedSection>* out,
                   std::optional<std::uint64_t>& base) {
   const SegmentFields& f = wide ? kSegment64 : kSegment32;
   const std::uint64_t whole = WholeEntries(in, table);
   int loads = 0;
   for (std::uint64_t i = 0; i < whole; ++i) {
     const std::uint64_t h = table.at + i * table.entrySize;
-    if (in.U32(h + f.type) != kSegmentLoad) continue;
-    const std::uint64_t vaddr = in.Word(h + f.vaddr, wide);
-    const std::uint64_t align = in.Word(h + f.align, wide);
+    if (in.U32At(h + f.type) != kSegmentLoad) continue;
+    const std::uint64_t vaddr = in.WordAt(h + f.vaddr, wide);
+    const std::uint64_t align = in.WordAt(h + f.align, wide);
     const std::uint64_t start = align > 1 && (align & (align - 1)) == 0 ? vaddr & ~(align - 1) : vaddr;
     if (!base || start < *base) base = start;
     if (out != nullptr) {
       MappedSection segment;
       segment.name = "LOAD" + std::to_string(loads);
-      segment.fileOffset = in.Word(h + f.offset, wide);
-      segment.size = in.Word(h + f.filesz, wide);
+      segment.fileOffset = in.WordAt(h + f.offset, wide);
+      segment.size = in.WordAt(h + f.filesz, wide);
       segment.address = vaddr;
       out->push_back(std::move(segment));
     }
@@ -125,14 +126,14 @@ bool BuildElfAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
     return false;
   const bool wide = fileClass == kClass64;
   const ByteOrder order = data == kDataLittle ? ByteOrder::Little : ByteOrder::Big;
-  HeaderReader in(view, order);
+  ByteReader in(view, order);
   const HeaderFields& h = wide ? kHeader64 : kHeader32;
-  const std::uint16_t machine = in.U16(h.machine);
-  Table segments{in.Word(h.phoff, wide), in.U16(h.phentsize), in.U16(h.phnum)};
-  Table sections{in.Word(h.shoff, wide), in.U16(h.shentsize), in.U16(h.shnum)};
-  std::uint64_t namesIndex = in.U16(h.shstrndx);
+  const std::uint16_t machine = in.U16At(h.machine);
+  Table segments{in.WordAt(h.phoff, wide), in.U16At(h.phentsize), in.U16At(h.phnum)};
+  Table sections{in.WordAt(h.shoff, wide), in.U16At(h.shentsize), in.U16At(h.shnum)};
+  std::uint64_t namesIndex = in.U16At(h.shstrndx);
   // A header cut before its tables is not an ELF file worth mapping.
-  if (in.failed()) return false;
+  if (!in.ok()) return false;
 
   const SectionFields& sf = wide ? kSection64 : kSection32;
   const SegmentFields& pf = wide ? kSegment64 : kSegment32;
@@ -141,8 +142,8 @@ bool BuildElfAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
   if (segments.entrySize < pf.entrySize) segments.entrySize = 0;
   if (sections.entrySize != 0 && WholeEntries(in, {sections.at, sections.entrySize, 1}) == 1) {
     const std::uint64_t first = sections.at;
-    if (sections.count == 0) sections.count = in.Word(first + sf.size, wide);
-    if (namesIndex == kIndexExtended) namesIndex = in.U32(first + sf.link);
+    if (sections.count == 0) sections.count = in.WordAt(first + sf.size, wide);
+    if (namesIndex == kIndexExtended) namesIndex = in.U32At(first + sf.link);
   }
 
   AddressMap result;

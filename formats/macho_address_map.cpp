@@ -8,6 +8,7 @@
 
 #include "formats/address_map.h"
 #include "formats/macho_layout.h"
+#include "platform/byte_reader.h"
 
 namespace vantorel {
 namespace {
@@ -43,16 +44,16 @@ bool IsZeroFill(std::uint32_t flags) {
   return type == kZeroFill || type == kGigabyteZeroFill || type == kThreadLocalZeroFill;
 }
 
-void ReadSegment(HeaderReader& in, bool wide, std::uint64_t at, std::uint64_t commandSize,
+void ReadSegment(ByteReader& in, bool wide, std::uint64_t at, std::uint64_t commandSize,
                  std::uint64_t sliceOffset, Thin& image) {
   const SegmentFields& f = wide ? kSegmentFields64 : kSegmentFields32;
   const SectionFields& s = wide ? kSectionFields64 : kSectionFields32;
   if (commandSize < f.size) return;
   const std::string segment = in.Name(at + f.name, kNameSize);
-  const std::uint64_t vmaddr = in.Word(at + f.vmaddr, wide);
-  const std::uint64_t fileoff = in.Word(at + f.fileoff, wide);
-  const std::uint64_t filesize = in.Word(at + f.filesize, wide);
-  const std::uint64_t count = in.U32(at + f.sectionCount);
+  const std::uint64_t vmaddr = in.WordAt(at + f.vmaddr, wide);
+  const std::uint64_t fileoff = in.WordAt(at + f.fileoff, wide);
+  const std::uint64_t filesize = in.WordAt(at + f.filesize, wide);
+  const std::uint64_t count = in.U32At(at + f.sectionCount);
   // The image's base: its first page, the segment mapped from the file's start (__TEXT).
   if (filesize != 0 && !image.baseAtFileStart) {
     if (fileoff == 0) image.baseAtFileStart = true;
@@ -63,13 +64,13 @@ void ReadSegment(HeaderReader& in, bool wide, std::uint64_t at, std::uint64_t co
   bool mapped = false;
   for (std::uint64_t i = 0; i < records; ++i) {
     const std::uint64_t r = at + f.size + i * s.recordSize;
-    const std::uint32_t flags = in.U32(r + s.flags);
+    const std::uint32_t flags = in.U32At(r + s.flags);
     if (IsZeroFill(flags)) continue;
     MappedSection section;
     section.name = in.Name(r + s.segment, kNameSize) + "," + in.Name(r + s.name, kNameSize);
-    section.address = in.Word(r + s.addr, wide);
-    section.size = in.Word(r + s.size, wide);
-    section.fileOffset = sliceOffset + in.U32(r + s.offset);
+    section.address = in.WordAt(r + s.addr, wide);
+    section.size = in.WordAt(r + s.size, wide);
+    section.fileOffset = sliceOffset + in.U32At(r + s.offset);
     image.sections.push_back(std::move(section));
     mapped = true;
   }
@@ -86,27 +87,27 @@ void ReadSegment(HeaderReader& in, bool wide, std::uint64_t at, std::uint64_t co
 // The thin image in `bytes` (a slice `sliceOffset` bytes into the file); false when the
 // bytes do not open with a Mach-O header.
 bool ReadThin(std::span<const std::uint8_t> bytes, std::uint64_t sliceOffset, Thin& image) {
-  HeaderReader probe(bytes, ByteOrder::Little);
-  const std::uint32_t magic = probe.U32(0);
-  if (probe.failed()) return false;
+  ByteReader probe(bytes, ByteOrder::Little);
+  const std::uint32_t magic = probe.U32At(0);
+  if (!probe.ok()) return false;
   const bool wide = magic == kMagic64 || magic == kMagic64Big;
   if (!wide && magic != kMagic32 && magic != kMagic32Big) return false;
   image.order = magic == kMagic32 || magic == kMagic64 ? ByteOrder::Little : ByteOrder::Big;
   image.bits = wide ? 64 : 32;
-  HeaderReader in(bytes, image.order);
-  const std::uint32_t cpu = in.U32(kCpuTypeAt), subtype = in.U32(kCpuSubtypeAt);
-  const std::uint64_t commands = in.U32(kCommandCountAt);
-  const std::uint64_t commandsSize = in.U32(kCommandsSizeAt);
+  ByteReader in(bytes, image.order);
+  const std::uint32_t cpu = in.U32At(kCpuTypeAt), subtype = in.U32At(kCpuSubtypeAt);
+  const std::uint64_t commands = in.U32At(kCommandCountAt);
+  const std::uint64_t commandsSize = in.U32At(kCommandsSizeAt);
   const std::uint64_t headerSize = wide ? kHeaderSize64 : kHeaderSize32;
-  if (in.failed() || !in.Fits(0, headerSize)) return false;
+  if (!in.ok() || !in.Fits(0, headerSize)) return false;
   image.machine = MachineName(cpu, subtype);
 
   const std::uint64_t end = headerSize + commandsSize;
   std::uint64_t at = headerSize;
   for (std::uint64_t i = 0; i < commands; ++i) {
-    const std::uint64_t cmd = in.U32(at), size = in.U32(at + 4);
+    const std::uint64_t cmd = in.U32At(at), size = in.U32At(at + 4);
     // A command must hold its own two words and end inside the commands and the view.
-    if (in.failed() || size < 8 || size > end - at || !in.Fits(at, size)) break;
+    if (!in.ok() || size < 8 || size > end - at || !in.Fits(at, size)) break;
     if (cmd == kSegment32 || cmd == kSegment64) ReadSegment(in, cmd == kSegment64, at, size, sliceOffset, image);
     at += size;
     if (at >= end) break;
@@ -117,10 +118,10 @@ bool ReadThin(std::span<const std::uint8_t> bytes, std::uint64_t sliceOffset, Th
 }
 
 bool BuildUniversal(std::span<const std::uint8_t> view, AddressMap& map) {
-  HeaderReader in(view, ByteOrder::Big);
-  const std::uint32_t magic = in.U32(0);
-  const std::uint32_t count = in.U32(kSliceCountAt);
-  if (in.failed() || (magic != kUniversal && magic != kUniversal64) || count == 0 || count > kMostSlices)
+  ByteReader in(view, ByteOrder::Big);
+  const std::uint32_t magic = in.U32At(0);
+  const std::uint32_t count = in.U32At(kSliceCountAt);
+  if (!in.ok() || (magic != kUniversal && magic != kUniversal64) || count == 0 || count > kMostSlices)
     return false;
   const bool wide = magic == kUniversal64;
   const std::uint64_t record = wide ? kSliceRecord64 : kSliceRecord32;
@@ -130,8 +131,8 @@ bool BuildUniversal(std::span<const std::uint8_t> view, AddressMap& map) {
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t r = kSlicesAt + i * record;
     if (!in.Fits(r, record)) break;
-    const std::uint64_t offset = wide ? in.U64(r + 8) : in.U32(r + 8);
-    const std::uint64_t size = wide ? in.U64(r + 16) : in.U32(r + 12);
+    const std::uint64_t offset = wide ? in.U64At(r + 8) : in.U32At(r + 8);
+    const std::uint64_t size = wide ? in.U64At(r + 16) : in.U32At(r + 12);
     if (!in.Fits(offset, 0)) continue;
     const std::uint64_t room = view.size() - offset;
     Thin image;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "formats/address_map.h"
+#include "platform/byte_reader.h"
 #include "scan/section_map.h"
 
 namespace vantorel {
@@ -39,7 +40,7 @@ std::string MachineName(std::uint16_t machine) {
 
 // The name a "/N" header stands for, or the header's own text when N is not a plain
 // decimal offset inside the string table.
-std::string LongName(HeaderReader& in, std::uint64_t stringTable, const std::string& shortName) {
+std::string LongName(ByteReader& in, std::uint64_t stringTable, const std::string& shortName) {
   if (shortName.size() < 2 || shortName[0] != '/' || stringTable == 0) return shortName;
   std::uint64_t offset = 0;
   for (std::size_t i = 1; i < shortName.size(); ++i) {
@@ -47,8 +48,8 @@ std::string LongName(HeaderReader& in, std::uint64_t stringTable, const std::str
     offset = offset * 10 + static_cast<std::uint64_t>(shortName[i] - '0');
   }
   in.ClearFailure();
-  const std::uint64_t tableSize = in.U32(stringTable);
-  if (in.failed() || offset < 4 || offset >= tableSize) return shortName;
+  const std::uint64_t tableSize = in.U32At(stringTable);
+  if (!in.ok() || offset < 4 || offset >= tableSize) return shortName;
   std::string name = in.Name(stringTable + offset, std::min(tableSize - offset, kLongestName));
   return name.empty() ? shortName : name;
 }
@@ -60,11 +61,11 @@ bool BuildPeAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
   table.BuildSectionMap(view);
   if (!table.isPeImage) return false;
 
-  HeaderReader in(view, ByteOrder::Little);
-  const std::uint64_t h = in.U32(pe_layout::kLfanewAt);
-  const std::uint16_t machine = in.U16(h + kMachineAt);
-  const std::uint64_t symbols = in.U32(h + kSymbolTableAt);
-  const std::uint64_t symbolCount = in.U32(h + kSymbolCountAt);
+  ByteReader in(view, ByteOrder::Little);
+  const std::uint64_t h = in.U32At(pe_layout::kLfanewAt);
+  const std::uint16_t machine = in.U16At(h + kMachineAt);
+  const std::uint64_t symbols = in.U32At(h + kSymbolTableAt);
+  const std::uint64_t symbolCount = in.U32At(h + kSymbolCountAt);
   const std::uint64_t stringTable = symbols == 0 ? 0 : symbols + kSymbolSize * symbolCount;
 
   AddressMap result;

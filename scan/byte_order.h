@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace vantorel {
+#include "platform/byte_order.h"
 
-enum class ByteOrder : std::uint8_t { Little, Big };
+namespace vantorel {
 
 inline const char* ByteOrderName(ByteOrder order) { return order == ByteOrder::Little ? "little" : "big"; }
 

@@ -5,7 +5,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/hex_text.h"
-#include "store/byte_reader.h"
+#include "platform/byte_reader.h"
 
 namespace vantorel {
 void SectionMap::Clear() {

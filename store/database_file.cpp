@@ -14,7 +14,7 @@
 #include "platform/file_replace.h"
 #include "platform/file_system.h"
 #include "platform/little_endian.h"
-#include "store/byte_reader.h"
+#include "platform/byte_reader.h"
 #include "store/constant_store.h"
 #include "store/database_format.h"
 
