@@ -10,6 +10,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_replace.h"
+#include "platform/write_in_chunks.h"
 
 namespace vantorel {
 namespace {
@@ -34,22 +35,15 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
 
 // Writes all of `bytes`, going on after short writes and interruptions.
 ReplaceOutcome WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    if (CheckFault(FaultPoint::DiskFull)) return ReplaceOutcome::DiskFull;
-    if (CheckFault(FaultPoint::Write)) return ReplaceOutcome::CannotWrite;
-    std::size_t chunk = bytes.size() - done;
-    if (chunk > (1u << 30)) chunk = 1u << 30;
-    if (chunk > 1 && CheckFault(FaultPoint::ShortWrite)) chunk /= 2;
-    const ssize_t n = write(fd, bytes.data() + done, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno == ENOSPC || errno == EDQUOT ? ReplaceOutcome::DiskFull : ReplaceOutcome::CannotWrite;
-    }
-    if (n == 0) return ReplaceOutcome::CannotWrite;
-    done += static_cast<std::size_t>(n);
-  }
-  return ReplaceOutcome::Replaced;
+  return WriteInChunks(bytes, [fd](const std::uint8_t* data, std::size_t size, std::size_t& written) {
+    ssize_t n = 0;
+    do {
+      n = write(fd, data, size);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return errno == ENOSPC || errno == EDQUOT ? ReplaceOutcome::DiskFull : ReplaceOutcome::CannotWrite;
+    written = static_cast<std::size_t>(n);
+    return ReplaceOutcome::Replaced;
+  });
 }
 
 std::string FolderOf(const std::string& path) {

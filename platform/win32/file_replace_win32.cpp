@@ -6,6 +6,7 @@
 
 #include "platform/fault_injection.h"
 #include "platform/file_replace.h"
+#include "platform/write_in_chunks.h"
 #include "platform/win32/path_text_win32.h"
 
 namespace vantorel {
@@ -32,23 +33,16 @@ HANDLE CreateTemporary(const std::string& target, std::string& name) {
 }
 
 ReplaceOutcome WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    if (CheckFault(FaultPoint::DiskFull)) return ReplaceOutcome::DiskFull;
-    if (CheckFault(FaultPoint::Write)) return ReplaceOutcome::CannotWrite;
-    std::size_t chunk = bytes.size() - done;
-    if (chunk > (1u << 30)) chunk = 1u << 30;
-    if (chunk > 1 && CheckFault(FaultPoint::ShortWrite)) chunk /= 2;
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr)) {
+  return WriteInChunks(bytes, [file](const std::uint8_t* data, std::size_t size, std::size_t& written) {
+    DWORD wrote = 0;
+    if (!WriteFile(file, data, static_cast<DWORD>(size), &wrote, nullptr)) {
       const DWORD error = GetLastError();
       return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? ReplaceOutcome::DiskFull
                                                                          : ReplaceOutcome::CannotWrite;
     }
-    if (written == 0) return ReplaceOutcome::CannotWrite;
-    done += written;
-  }
-  return ReplaceOutcome::Replaced;
+    written = wrote;
+    return ReplaceOutcome::Replaced;
+  });
 }
 
 // MoveFileExW over a file another process is reading fails with a sharing error for
