@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/shark_implementation.h"
 #include "tests/data_proofs/table_cipher_implementations.h"
 
 namespace vantorel::data_proofs {
@@ -286,6 +287,40 @@ TEST(TableCipherProofs, SquareTablesAndSboxesGiveCryptoppsVectors) {
     const Bytes key = BytesOfHex(c.key);
     EXPECT_EQ(HexOf(SquareEncrypt(te, se, key, BytesOfHex(c.plain))), c.cipher);
     EXPECT_EQ(HexOf(SquareDecrypt(td, sd, key, BytesOfHex(c.cipher))), c.plain);
+  }
+}
+
+// Crypto++'s SHARK vectors (TestData/sharkval.dat): key, plaintext, ciphertext. Each is
+// encrypted with the encryption tables and the S-box (Square's S_e) and decrypted back
+// with the decryption tables and the inverse S-box; the key schedule runs SHARK itself, keyed
+// from encryption table 0, and maps round keys through the decryption tables.
+TEST(TableCipherProofs, SharkTablesAndSboxesGiveCryptoppsVectors) {
+  std::vector<std::uint32_t> encryption, decryption;
+  for (std::size_t j = 0; j < 8; ++j) {
+    const auto& e = BlockValues("shark_encryption", j, 512);
+    const auto& d = BlockValues("shark_decryption", j, 512);
+    encryption.insert(encryption.end(), e.begin(), e.end());
+    decryption.insert(decryption.end(), d.begin(), d.end());
+  }
+  const auto encryptionWords = JoinHalves(encryption);
+  const auto decryptionWords = JoinHalves(decryption);
+  // SHARK's S-box is Square's S_e.
+  const SharkTables tables{encryptionWords, decryptionWords, BlockValues("square_bytes", 0, 64),
+                           BlockValues("square_bytes", 1, 64)};
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"00000000000000000000000000000000", "0000000000000000", "214bcf4e7716420a"},
+                        Case{"000102030405060708090a0b0c0d0e0f", "0000000000000000", "c76c696289898137"},
+                        Case{"000102030405060708090a0b0c0d0e0f", "c76c696289898137", "077a4a59faeeea4d"},
+                        Case{"915f4619be41b2516355a50110a9ce91", "21a5dbee154b8f6d", "6ff33b98f448e95a"},
+                        Case{"783348e75aeb0f2fd7b169bb8dc16787", "f7c013ac5b2b8952", "e5e554abe9ced2d2"},
+                        Case{"dc49db1375a5584f6485b413b5f12baf", "2f42b3b70369fc92", "9ae068313f343a7a"},
+                        Case{"5269f149d41ba0152497574d7f153125", "65c178b284d197cc", "d3f111a282f17f29"}}) {
+    SCOPED_TRACE(c.key);
+    const Bytes key = BytesOfHex(c.key);
+    EXPECT_EQ(HexOf(SharkEncrypt(tables, key, BytesOfHex(c.plain))), c.cipher);
+    EXPECT_EQ(HexOf(SharkDecrypt(tables, key, BytesOfHex(c.cipher))), c.plain);
   }
 }
 

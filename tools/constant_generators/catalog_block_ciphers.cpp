@@ -5,6 +5,7 @@
 #include "tools/constant_generators/khazad_anubis_tables.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/safer_tables.h"
+#include "tools/constant_generators/shark_tables.h"
 #include "tools/constant_generators/square_tables.h"
 
 namespace vantorel::generators {
@@ -192,6 +193,30 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                      "as its last round uses them."},
                     {{"S_e, four bytes a word", PackBytes(SquareSbox().data(), 256)},
                      {"S_d, four bytes a word", PackBytes(squareSd.data(), 256)}}});
+
+  // Encryption and decryption tables are two groups, as AES's are: code may keep only
+  // one direction, and each is 4,080 values already.
+  const auto sharkGroup = [](std::string stem, std::string name, std::vector<std::string> about,
+                             const std::string& prefix, const std::vector<std::uint32_t>& halves) {
+    ConstantGroup group{std::move(stem), std::move(name), std::move(about), {}};
+    for (unsigned j = 0; j < 8; ++j) {
+      group.blocks.push_back({prefix + std::to_string(j) + " (low, high half)",
+                              {halves.begin() + 512 * j, halves.begin() + 512 * (j + 1)}});
+    }
+    return group;
+  };
+  groups.push_back(sharkGroup(
+      "shark_encryption", "SHARK (encryption tables, 64-bit words)",
+      {"SHARK (Rijmen, Daemen, Preneel, Bosselaers and De Win, 1996), 64-bit blocks: its",
+       "round tables, column j of the diffusion matrix over GF(2^8) modulo 0x1F5 times",
+       "S[x], each 64-bit word as its low and high half. Its S-box is Square's S_e, so",
+       "its byte tables are the Square (S_e and S_d, bytes) group."},
+      "encryption table ", Halves(SharkEncryptionTables())));
+  groups.push_back(sharkGroup(
+      "shark_decryption", "SHARK (decryption tables, 64-bit words)",
+      {"SHARK's decryption tables: column j of the inverse diffusion matrix times the",
+       "inverse S-box's entry S_d[x], each 64-bit word as its low and high half."},
+      "decryption table ", Halves(SharkDecryptionTables())));
   return groups;
 }
 
