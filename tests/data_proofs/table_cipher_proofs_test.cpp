@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/mars_implementation.h"
 #include "tests/data_proofs/shark_implementation.h"
 #include "tests/data_proofs/table_cipher_implementations.h"
 
@@ -321,6 +322,39 @@ TEST(TableCipherProofs, SharkTablesAndSboxesGiveCryptoppsVectors) {
     const Bytes key = BytesOfHex(c.key);
     EXPECT_EQ(HexOf(SharkEncrypt(tables, key, BytesOfHex(c.plain))), c.cipher);
     EXPECT_EQ(HexOf(SharkDecrypt(tables, key, BytesOfHex(c.cipher))), c.plain);
+  }
+}
+
+// Crypto++'s MARS vectors (TestVectors/mars.txt, from the AES submission's tables):
+// keys of 128, 192 and 256 bits. The key schedule's stirring and the mixing read
+// nearly every S-box entry over these keys.
+TEST(TableCipherProofs, MarsSboxGivesCryptoppsVectors) {
+  const auto& sbox = BlockValues("mars", 0, 512);
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c : {Case{"80000000000000000000000000000000",
+                             "00000000000000000000000000000000", "b3e2ad5608ac1b6733a7cb4fdf8f9952"},
+                        Case{"00000000000000000000000000000000",
+                             "00000000000000000000000000000000", "dcc07b8dfb0738d6e30a22dfcf27e886"},
+                        Case{"00000000000000000000000000000000",
+                             "dcc07b8dfb0738d6e30a22dfcf27e886", "33caffbddc7f1dda0f9c15fa2f30e2ff"},
+                        Case{"cb14a1776abbc1cdafe7243def2cea02",
+                             "f94512a9b42d034ec4792204d708a69b", "225da2cb64b73f79069f21a5e3cb8522"},
+                        Case{"86edf4da31824cabef6a4637c40b0bab",
+                             "4df955ad5b398d66408d620a2b27e1a9", "a4b737340ae6d2cafd930ba97d86129f"},
+                        Case{"000000000000000000000000000000000000000000000000",
+                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "97778747d60e425c2b4202599db856fb"},
+                        Case{"d158860838874d9500000000000000000000000000000000",
+                             "93a953a82c10411dd158860838874d95", "4fa0e5f64893131712f01408d233e9f7"},
+                        Case{"791739a58b04581a93a953a82c10411dd158860838874d95",
+                             "6761c42d3e6142d2a84fbfadb383158f", "f706bc0fd97e28b6f1af4e17d8755fff"},
+                        Case{"0000000000000000000000000000000000000000000000000000000000000000",
+                             "62e45b4cf3477f1dd65063729d9aba8f", "0f4b897ea014d21fbc20f1054a42f719"},
+                        Case{"fba167983e7aef22317ce28c02aae1a3e8e5cc3cedbea82a99dbc39ad65e7227",
+                             "1344aba4d3c44708a8a72116d4f49384", "458335d95ea42a9f4dccd41aecc2390d"}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(MarsEncrypt(sbox, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
   }
 }
 

@@ -217,6 +217,13 @@ std::vector<ConstantGroup> BlockCipherGroups() {
       {"SHARK's decryption tables: column j of the inverse diffusion matrix times the",
        "inverse S-box's entry S_d[x], each 64-bit word as its low and high half."},
       "decryption table ", Halves(SharkDecryptionTables())));
+
+  groups.push_back({"mars",
+                    "MARS (S-box, 32-bit words)",
+                    {"MARS (IBM, 1998): its S-box of 512 words, S0 = S[0..255] and S1 =",
+                     "S[256..511], which the mixing, the core's E-function and the key schedule",
+                     "read."},
+                    {{"S-box S[0..511]", std::vector<std::uint32_t>(MarsSbox().begin(), MarsSbox().end())}}});
   return groups;
 }
 

@@ -31,5 +31,6 @@ const std::array<std::uint8_t, 128>& Misty1S7();
 const std::array<std::uint16_t, 512>& Misty1S9();
 const std::array<std::uint32_t, 256>& Sober128Sbox();
 const std::array<std::uint8_t, 64>& SharkInverseDiffusion();
+const std::array<std::uint32_t, 512>& MarsSbox();
 
 }  // namespace vantorel::generators
