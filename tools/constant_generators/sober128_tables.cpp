@@ -1,19 +1,11 @@
 #include "tools/constant_generators/sober128_tables.h"
 
+#include "tools/constant_generators/byte_field.h"
+
 namespace vantorel::generators {
 namespace {
 
 constexpr std::uint32_t kFeedback = 0xD02B4367;  // a^4 = 0xD0 a^3 + 0x2B a^2 + 0x43 a + 0x67
-
-unsigned ByteFieldMultiply(unsigned a, unsigned b) {
-  unsigned product = 0;
-  for (; b != 0; b >>= 1) {
-    if (b & 1) product ^= a;
-    a <<= 1;
-    if (a & 0x100) a ^= 0x14D;
-  }
-  return product;
-}
 
 }  // namespace
 
@@ -22,7 +14,7 @@ std::vector<std::uint32_t> Sober128Multab() {
   for (unsigned x = 0; x < 256; ++x) {
     std::uint32_t word = 0;
     for (int k = 0; k < 4; ++k) {
-      word |= std::uint32_t{ByteFieldMultiply((kFeedback >> (8 * k)) & 0xFF, x)} << (8 * k);
+      word |= std::uint32_t{ByteFieldMultiply((kFeedback >> (8 * k)) & 0xFF, x, 0x14D)} << (8 * k);
     }
     table[x] = word;
   }
