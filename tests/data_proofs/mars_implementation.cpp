@@ -39,7 +39,8 @@ std::array<std::uint32_t, 40> ExpandKey(std::span<const std::uint32_t> s, const 
   t[n] = n;
   std::array<std::uint32_t, 40> k{};
   for (unsigned j = 0; j < 4; ++j) {
-    for (unsigned i = 0; i < 15; ++i) t[i] ^= Rotl(t[(i + 8) % 15] ^ t[(i + 13) % 15], 3) ^ (4 * i + j);
+    for (unsigned i = 0; i < 15; ++i)
+      t[i] ^= Rotl(t[(i + 8) % 15] ^ t[(i + 13) % 15], 3) ^ (4 * i + j);
     for (unsigned stir = 0; stir < 4; ++stir) {
       for (unsigned i = 0; i < 15; ++i) t[i] = Rotl(t[i] + s[t[(i + 14) % 15] & 0x1FF], 9);
     }
@@ -63,9 +64,7 @@ Bytes MarsEncrypt(std::span<const std::uint32_t> s, const Bytes& key, const Byte
   for (unsigned i = 0; i < 4; ++i) d[i] = LoadLittleEndian32(block.data() + 4 * i) + k[i];
   auto s0 = [&](unsigned x) { return s[x]; };
   auto s1 = [&](unsigned x) { return s[256 + x]; };
-  auto turn = [&](std::uint32_t newLast) {
-    d = {d[1], d[2], d[3], newLast};
-  };
+  auto turn = [&](std::uint32_t newLast) { d = {d[1], d[2], d[3], newLast}; };
   // Forward mixing: the bytes of d[0] through S0 and S1 into the other words.
   for (unsigned round = 0; round < 8; ++round) {
     const std::uint32_t a = d[0];

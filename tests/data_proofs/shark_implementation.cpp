@@ -22,7 +22,8 @@ std::uint64_t Diffuse(std::span<const std::uint64_t> tables, std::uint64_t state
 
 std::uint64_t Substitute(std::span<const std::uint32_t> sbox, std::uint64_t state) {
   std::uint64_t out = 0;
-  for (unsigned j = 0; j < 8; ++j) out |= std::uint64_t{PackedByte(sbox, ByteOf(state, j))} << (56 - 8 * j);
+  for (unsigned j = 0; j < 8; ++j)
+    out |= std::uint64_t{PackedByte(sbox, ByteOf(state, j))} << (56 - 8 * j);
   return out;
 }
 
@@ -37,7 +38,8 @@ std::uint64_t Crypt(std::span<const std::uint64_t> tables, std::span<const std::
 // inverse matrix times S^-1[x], so at x = S[a] it is that column times a.
 std::uint64_t InverseDiffusion(const SharkTables& tables, std::uint64_t word) {
   std::uint64_t out = 0;
-  for (unsigned j = 0; j < 8; ++j) out ^= tables.decryption[256 * j + PackedByte(tables.sbox, ByteOf(word, j))];
+  for (unsigned j = 0; j < 8; ++j)
+    out ^= tables.decryption[256 * j + PackedByte(tables.sbox, ByteOf(word, j))];
   return out;
 }
 
@@ -79,7 +81,8 @@ Bytes SharkDecrypt(const SharkTables& tables, const Bytes& key, const Bytes& blo
   keys[0] = forward[kRounds];
   for (unsigned r = 1; r < kRounds; ++r) keys[r] = InverseDiffusion(tables, forward[kRounds - r]);
   keys[kRounds] = forward[0];
-  return BlockBytes(Crypt(tables.decryption, tables.inverseSbox, keys, LoadBigEndian64(block.data())));
+  return BlockBytes(
+      Crypt(tables.decryption, tables.inverseSbox, keys, LoadBigEndian64(block.data())));
 }
 
 }  // namespace vantorel::data_proofs

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/kalyna_implementation.h"
 #include "tests/data_proofs/mars_implementation.h"
 #include "tests/data_proofs/shark_implementation.h"
 #include "tests/data_proofs/table_cipher_implementations.h"
@@ -355,6 +356,55 @@ TEST(TableCipherProofs, MarsSboxGivesCryptoppsVectors) {
                              "1344aba4d3c44708a8a72116d4f49384", "458335d95ea42a9f4dccd41aecc2390d"}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(HexOf(MarsEncrypt(sbox, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
+  }
+}
+
+// The reference implementation's ECB vectors as Crypto++ lists them
+// (TestVectors/kalyna.txt): blocks of 128, 256 and 512 bits, keys of one and two block
+// lengths. Each is encrypted with T0..T7 and decrypted back with IT0..IT7 and the
+// inverse S-boxes, the decryption keys taken through IT at the S-boxes' entries.
+TEST(TableCipherProofs, KalynaTablesAndSboxesGiveTheStandardsVectors) {
+  auto joined = [](const std::string& stem) {
+    std::vector<std::uint32_t> halves;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto& block = BlockValues(stem, k, 512);
+      halves.insert(halves.end(), block.begin(), block.end());
+    }
+    return JoinHalves(halves);
+  };
+  const auto t = joined("kalyna");
+  const auto it = joined("kalyna_inverse");
+  std::vector<std::uint32_t> sboxes, inverseSboxes;
+  for (std::size_t box = 0; box < 4; ++box) {
+    const auto& forward = BlockValues("kalyna_bytes", box, 64);
+    const auto& inverse = BlockValues("kalyna_bytes", 4 + box, 64);
+    sboxes.insert(sboxes.end(), forward.begin(), forward.end());
+    inverseSboxes.insert(inverseSboxes.end(), inverse.begin(), inverse.end());
+  }
+  const KalynaTables tables{t, it, sboxes, inverseSboxes};
+  struct Case {
+    const char *key, *plain, *cipher;
+  };
+  for (const Case& c :
+       {Case{"000102030405060708090a0b0c0d0e0f",
+              "101112131415161718191a1b1c1d1e1f",
+              "81bf1c7d779bac20e1c9ea39b4d2ad06"},
+         Case{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+              "202122232425262728292a2b2c2d2e2f",
+              "58ec3e091000158a1148f7166f334f14"},
+         Case{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+              "202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f",
+              "f66e3d570ec92135aedae323dcbd2a8ca03963ec206a0d5a88385c24617fd92c"},
+         Case{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f",
+              "404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f",
+              "606990e9e6b7b67a4bd6d893d72268b78e02c83c3cd7e102fd2e74a8fdfe5dd9"},
+         Case{"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f303132333435363738393a3b3c3d3e3f",
+              "404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f606162636465666768696a6b6c6d6e6f707172737475767778797a7b7c7d7e7f",
+              "4a26e31b811c356aa61dd6ca0596231a67ba8354aa47f3a13e1deec320eb56b895d0f417175bab662fd6f134bb15c86ccb906a26856efeb7c5bc6472940dd9d9"}}) {
+    SCOPED_TRACE(c.key);
+    const Bytes key = BytesOfHex(c.key);
+    EXPECT_EQ(HexOf(KalynaEncrypt(tables, key, BytesOfHex(c.plain))), c.cipher);
+    EXPECT_EQ(HexOf(KalynaDecrypt(tables, key, BytesOfHex(c.cipher))), c.plain);
   }
 }
 

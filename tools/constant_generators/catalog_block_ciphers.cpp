@@ -2,6 +2,7 @@
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
 #include "tools/constant_generators/irrational_constants.h"
+#include "tools/constant_generators/kalyna_tables.h"
 #include "tools/constant_generators/khazad_anubis_tables.h"
 #include "tools/constant_generators/published_tables.h"
 #include "tools/constant_generators/safer_tables.h"
@@ -224,6 +225,49 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                      "S[256..511], which the mixing, the core's E-function and the key schedule",
                      "read."},
                     {{"S-box S[0..511]", std::vector<std::uint32_t>(MarsSbox().begin(), MarsSbox().end())}}});
+
+  // Kalyna: the round tables of each direction a group, as for AES, and the byte
+  // S-boxes with their inverses, which decrypting code keeps for its last round. The
+  // matrix is circulant and pi_(k+4) is pi_k, so tables 4..7 are tables 0..3 with their
+  // halves swapped: the same values, listed once.
+  const auto kalynaGroup = [](std::string stem, std::string name, std::vector<std::string> about,
+                              const std::string& prefix, const std::vector<std::uint32_t>& halves) {
+    ConstantGroup group{std::move(stem), std::move(name), std::move(about), {}};
+    for (unsigned k = 0; k < 4; ++k) {
+      group.blocks.push_back({prefix + std::to_string(k) + " (low, high half)",
+                              {halves.begin() + 512 * k, halves.begin() + 512 * (k + 1)}});
+    }
+    return group;
+  };
+  groups.push_back(kalynaGroup(
+      "kalyna", "Kalyna (T0..T7, 64-bit words)",
+      {"Kalyna (DSTU 7624:2014): its round tables, column k of the circulant matrix",
+       "(01 01 05 01 08 06 07 04) over GF(2^8) modulo 0x11D times pi_(k mod 4)[x], each",
+       "64-bit word as its low and high half; T4..T7 are T0..T3 with the halves swapped.",
+       "The Kupyna hash (DSTU 7564:2014) has the same S-boxes and matrix, so the same",
+       "tables."},
+      "round table T", Halves(KalynaTables())));
+  groups.push_back(kalynaGroup(
+      "kalyna_inverse", "Kalyna (IT0..IT7, 64-bit words)",
+      {"Kalyna's decryption tables: column k of the inverse matrix times the inverse",
+       "S-box's entry, each 64-bit word as its low and high half; IT4..IT7 are IT0..IT3",
+       "with the halves swapped."},
+      "inverse table IT", Halves(KalynaInverseTables())));
+  const auto kalynaInverseSboxes = KalynaInverseSboxes();
+  ConstantGroup kalynaBytes{"kalyna_bytes",
+                            "Kalyna (S-boxes and inverse S-boxes, bytes)",
+                            {"Kalyna's S-boxes pi_0..pi_3 and their inverses as byte tables, four",
+                             "entries a word."},
+                            {}};
+  for (unsigned box = 0; box < 4; ++box) {
+    kalynaBytes.blocks.push_back({"pi_" + std::to_string(box) + ", four entries a word",
+                                  PackBytes(KalynaSboxes().data() + 256 * box, 256)});
+  }
+  for (unsigned box = 0; box < 4; ++box) {
+    kalynaBytes.blocks.push_back({"inverse of pi_" + std::to_string(box) + ", four entries a word",
+                                  PackBytes(kalynaInverseSboxes.data() + 256 * box, 256)});
+  }
+  groups.push_back(std::move(kalynaBytes));
   return groups;
 }
 

@@ -32,5 +32,6 @@ const std::array<std::uint16_t, 512>& Misty1S9();
 const std::array<std::uint32_t, 256>& Sober128Sbox();
 const std::array<std::uint8_t, 64>& SharkInverseDiffusion();
 const std::array<std::uint32_t, 512>& MarsSbox();
+const std::array<std::uint8_t, 1024>& KalynaSboxes();
 
 }  // namespace vantorel::generators
