@@ -49,6 +49,9 @@ constexpr OptionSpec kOptions[] = {
     {OptionId::Yara, "--yara", nullptr, nullptr,
      "YARA rules: one per group, each value as a 4-byte string in both byte orders,\n"
      "matching a file that holds all of a group's values in one order"},
+    {OptionId::Force, "--force", nullptr, nullptr,
+     "write the database where a file lies that is not one (a text, say), keeping\n"
+     "that file as PATH.bak; without it add refuses and writes nothing"},
 };
 
 constexpr OptionId kScanOptions[] = {
@@ -58,6 +61,7 @@ constexpr OptionId kScanOptions[] = {
     OptionId::Export};
 constexpr OptionId kDatabaseOnly[] = {OptionId::Db};
 constexpr OptionId kExportOptions[] = {OptionId::Db, OptionId::Yara};
+constexpr OptionId kAddOptions[] = {OptionId::Db, OptionId::Force};
 
 constexpr CommandSpec kCommands[] = {
     {"scan", "FILE...", 1, kAnyNumber, kScanOptions,
@@ -86,14 +90,16 @@ constexpr CommandSpec kCommands[] = {
      RunScan},
     {"check", "DEFINITION_FILE|-", 1, 1, {},
      "check a group definition and name its first error as FILE:LINE:COLUMN", "", RunCheck},
-    {"add", "DEFINITION_FILE|-", 1, 1, kDatabaseOnly,
+    {"add", "DEFINITION_FILE|-", 1, 1, kAddOptions,
      "check a definition and add its group to the database",
      "Without --db or VANTOREL_DB an installed program writes the user's database,\n"
      "$XDG_DATA_HOME/vantorel/vantorel.mvt (~/.local/share/...), made from the shipped one\n"
      "on first use.\n",
      RunAdd},
     {"remove", "GROUP", 1, 1, kDatabaseOnly, "remove a stored group from the database",
-     "The database is written as add writes it (the user's database when installed).\n", RunRemove},
+     "The database is written as add writes it (the user's database when installed).\n"
+     "A database that cannot be read whole (damaged, not a database) is never written.\n",
+     RunRemove},
     {"show", "GROUP", 1, 1, kDatabaseOnly, "print a stored group as definition text", "", RunShow},
     {"groups", "", 0, 0, kDatabaseOnly, "list the stored groups with their number of constants", "", RunGroups},
     {"export", "[GROUP...]", 0, kAnyNumber, kExportOptions,

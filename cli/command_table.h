@@ -30,6 +30,7 @@ enum class OptionId {
   Base,
   Export,
   Yara,
+  Force,
 };
 
 struct OptionSpec {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/database_load.h"
 #include "cli/database_location.h"
 #include "cli/messages.h"
 #include "cli/output.h"
@@ -15,8 +16,10 @@ namespace vantorel::cli {
 int RunExport(const Options& options) {
   const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
-  const StatusCode loaded = store.Load(location.read.c_str());
-  if (loaded != kStatusOk) {
+  StatusCode loaded = kStatusOk;
+  const DatabaseLoad load = LoadDatabase(location.read, store, loaded);
+  if (load == DatabaseLoad::OutOfMemory) return kExitFailure;
+  if (load != DatabaseLoad::Loaded) {
     PrintError(EscapeForTerminal(location.read) + ": " + TableText(loaded));
     return kExitFailure;
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/database_load.h"
 #include "cli/database_location.h"
 #include "cli/messages.h"
 #include "cli/output.h"
@@ -71,9 +72,12 @@ void PrintDatabaseMessage(const std::string& path, int text) { PrintError(Shown(
 
 // Loads the database for reading; prints why when it cannot. False on failure.
 bool LoadForReading(const std::string& path, ConstantStore& store) {
-  const StatusCode code = store.Load(path.c_str());
-  if (code == kStatusOk) return true;
-  PrintDatabaseMessage(path, code);
+  StatusCode code = kStatusOk;
+  switch (LoadDatabase(path, store, code)) {
+    case DatabaseLoad::Loaded: return true;
+    case DatabaseLoad::Failed: PrintDatabaseMessage(path, code); return false;
+    case DatabaseLoad::OutOfMemory: return false;  // said already
+  }
   return false;
 }
 
@@ -115,14 +119,28 @@ int RunAdd(const Options& options) {
   if (!LoadDefinition(name, input)) return kExitFailure;
   const DatabaseLocation location = LocateDatabase(options);
   ConstantStore store;
-  const StatusCode loaded = store.Load(location.read.c_str());
+  StatusCode loaded = kStatusOk;
+  // A store that memory did not suffice to read would be saved over the file with
+  // less than it held (the file kept aside), so the command ends here.
+  if (LoadDatabase(location.read, store, loaded) == DatabaseLoad::OutOfMemory) return kExitFailure;
+  const ForeignFile foreign = options.force ? ForeignFile::SetAside : ForeignFile::Refuse;
+  // Refused at once, so nothing (not even a lock file) is made beside it; the commit
+  // looks again under the lock, as the file may change meanwhile.
+  if (store.foundForeignFile() && foreign == ForeignFile::Refuse && location.read == location.write) {
+    PrintError(Shown(location.write) + ": " + Say(Phrase::NotADatabase));
+    return kExitFailure;
+  }
   if (loaded != kStatusOk && FileExists(location.read.c_str())) {
     // The group still goes in; the file that could not be read is kept aside on save.
     PrintDatabaseMessage(location.read, loaded);
   }
   PrepareWrite(location);
   const std::string& path = location.write;
-  const CommitOutcome outcome = CommitDefinition(store, input.text(), path.c_str());
+  const CommitOutcome outcome = CommitDefinition(store, input.text(), path.c_str(), false, foreign);
+  if (outcome.result == CommitResult::NotADatabase) {
+    PrintError(Shown(path) + ": " + Say(Phrase::NotADatabase));
+    return kExitFailure;
+  }
   if (outcome.parseCode != kStatusOk) {
     PrintParseError(name, input, outcome.parseCode, outcome.caretOffset);
     return kExitFailure;
@@ -158,6 +176,7 @@ int RunAdd(const Options& options) {
       return kExitFailure;
     case CommitResult::SyntaxError:
     case CommitResult::RefusedWhileScanning:
+    case CommitResult::NotADatabase:
     case CommitResult::Added:
       break;
   }

@@ -31,6 +31,10 @@ constexpr PhraseText kPhrases[] = {
     {"removed", "удалена"},
     {"skipped", "пропущен"},
     {"a user database was made from", "создан MVT файл пользователя из"},
+    {"out of memory reading the database; nothing was done",
+     "недостаточно памяти для чтения MVT файла; ничего не сделано"},
+    {"not a database, and not replaced (--force puts the database there and keeps the file as .bak)",
+     "это не MVT файл, он не заменен (--force запишет MVT файл, а прежний сохранит как .bak)"},
 };
 
 // English forms of the message table, by index.

@@ -29,6 +29,8 @@ enum class Phrase {
   GroupRemoved,
   Skipped,
   UserDatabaseSeeded,
+  DatabaseOutOfMemory,
+  NotADatabase,
 };
 const char* Say(Phrase phrase);
 

@@ -103,6 +103,7 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
       options.exportGiven = true;
       break;
     case OptionId::Yara: options.yara = true; break;
+    case OptionId::Force: options.force = true; break;
   }
   return true;
 }

@@ -41,6 +41,7 @@ struct Options {
   bool exportGiven = false;     // scan --export TOOL: a label script instead of the report
   LabelTool exportTool = LabelTool::Ida;
   bool yara = false;            // export --yara
+  bool force = false;           // add --force: replace a file that is not a database
   std::vector<std::string> operands;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/database_load.h"
 #include "cli/database_location.h"
 #include "cli/messages.h"
 #include "cli/ordered_runner.h"
@@ -229,8 +230,10 @@ class WorkerScans final : public ReportMaker {
 int RunScan(const Options& options) {
   const std::string database = LocateDatabase(options).read;
   ConstantStore store;
-  const StatusCode loaded = store.Load(database.c_str());
-  if (loaded != kStatusOk) {
+  StatusCode loaded = kStatusOk;
+  const DatabaseLoad load = LoadDatabase(database, store, loaded);
+  if (load == DatabaseLoad::OutOfMemory) return kExitFailure;  // before any file is scanned
+  if (load != DatabaseLoad::Loaded) {
     PrintError(EscapeForTerminal(database) + ": " + TableText(loaded));
     return kExitFailure;
   }

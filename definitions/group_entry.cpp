@@ -73,7 +73,7 @@ void AddBlocks(ConstantStore& store, std::uint16_t g, ParsedDefinition& parsed,
 // other writers wait, and what they saved since this store was read is read again
 // first, so no writer's group replaces another's.
 CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunning,
-                    const char* databasePath) noexcept {
+                    const char* databasePath, ForeignFile foreign) noexcept {
   CommitOutcome outcome;
   ParsedDefinition parsed;
   try {
@@ -93,6 +93,7 @@ CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunnin
     return outcome;
   }
   std::optional<DatabaseWriteLock> lock;
+  outcome.result = CommitResult::StoreRefused;
   if (databasePath != nullptr) {
     try {
       lock.emplace(databasePath);
@@ -101,7 +102,18 @@ CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunnin
       outcome.result = CommitResult::StoreRefused;
       return outcome;
     }
-    store.ReloadIfReplaced(databasePath);
+    if (store.FileReplaced(databasePath)) {
+      store.ReloadIfReplaced(databasePath);
+      // What another writer saved could not be read whole: saving now would put less
+      // than that file holds in its place.
+      if (store.loadRanOutOfMemory()) return outcome;  // StoreRefused, reported
+    }
+    // Judged on the file as it is now, under the lock, so no other writer can put a
+    // database there or take it away between this look and the save.
+    if (foreign == ForeignFile::Refuse && store.foundForeignFile()) {
+      outcome.result = CommitResult::NotADatabase;
+      return outcome;
+    }
   }
   if (store.FindGroup(parsed.name) != -1) {
     outcome.result = CommitResult::NameTaken;
@@ -140,12 +152,12 @@ CommitOutcome Apply(ConstantStore& store, std::string_view text, bool scanRunnin
 }  // namespace
 
 CommitOutcome AddDefinition(ConstantStore& store, std::string_view text, bool scanRunning) noexcept {
-  return Apply(store, text, scanRunning, nullptr);
+  return Apply(store, text, scanRunning, nullptr, ForeignFile::SetAside);
 }
 
-CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
-                               const char* databasePath, bool scanRunning) noexcept {
-  return Apply(store, text, scanRunning, databasePath);
+CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text, const char* databasePath,
+                               bool scanRunning, ForeignFile foreign) noexcept {
+  return Apply(store, text, scanRunning, databasePath, foreign);
 }
 
 }  // namespace vantorel

@@ -26,6 +26,9 @@ enum class CommitResult {
   // A value (refusedValue) would have more than 65,535 references: nothing added.
   ValueFull,
   StoreRefused,  // memory ran out before the group was appended: nothing added
+  // The file at the database path is not empty and is not a database, and the commit
+  // was told to leave such a file alone: nothing added, nothing written.
+  NotADatabase,
   Added,     // the group is in the store, sorted in; no save was asked for
   Saved,     // ... and the file holds it
   NotSaved,  // ... but the file could not be written
@@ -57,8 +60,14 @@ struct CommitOutcome {
 // database's write lock, after reading the file again when another process saved it
 // since the store was read. A failed save keeps the group in memory. On any parse
 // failure, a scan, or a taken name the store is untouched.
-CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text,
-                               const char* databasePath, bool scanRunning = false) noexcept;
+//
+// A file at `databasePath` that is not empty and not a database (ConstantStore::
+// foundForeignFile, as seen under the lock) is set aside as PATH.bak by the save, as any
+// file the store could not read is; with ForeignFile::Refuse the commit ends with
+// NotADatabase instead, before anything is added.
+enum class ForeignFile { SetAside, Refuse };
+CommitOutcome CommitDefinition(ConstantStore& store, std::string_view text, const char* databasePath,
+                               bool scanRunning = false, ForeignFile foreign = ForeignFile::SetAside) noexcept;
 
 // The same without the save: on success the result is Added and the group is in
 // memory only.

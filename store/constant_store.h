@@ -127,6 +127,14 @@ class ConstantStore {
   // then failed hands it on to the next), so a front end can name it once the new file
   // is in place. Empty otherwise.
   const std::string& backupPath() const { return backupPath_; }
+  // True after a Load that found a file which is not empty and does not start with the
+  // database's magic (text, an image, anything but a database), until a Save replaces
+  // it: a writer may refuse to put a database where such a file is.
+  bool foundForeignFile() const { return foreignFile_; }
+  // True after a Load that ran out of memory, whether reading the file (Load gave 1) or
+  // its sections (Load gave 6 with only the sections read whole): the store does not
+  // hold the file, and a command that answers from it must not go on as if it did.
+  bool loadRanOutOfMemory() const { return loadOutOfMemory_; }
 
  private:
   void RebuildSearch();
@@ -147,6 +155,8 @@ class ConstantStore {
   // that adding a value costs no walk of the table; invalid after memory ran out.
   ValueIndex added_;
   bool keepPreviousFile_ = false;
+  bool foreignFile_ = false;
+  bool loadOutOfMemory_ = false;
   std::string backupPath_;
   // The file the last Load read or the last successful Save wrote.
   FileStamp loadedStamp_;

@@ -80,8 +80,13 @@ void Put(std::uint8_t* out, std::size_t at, std::uint32_t v, unsigned size) {
 StatusCode ConstantStore::Load(const char* path) {
   std::vector<std::uint8_t> bytes;
   FileStamp stamp;
+  foreignFile_ = false;
+  loadOutOfMemory_ = false;
   const ReadOutcome read = ReadWholeFile(path, bytes, 0xFFFFFFFFull, &stamp);
-  if (read == ReadOutcome::OutOfMemory) ReportOutOfMemory();
+  if (read == ReadOutcome::OutOfMemory) {
+    ReportOutOfMemory();
+    loadOutOfMemory_ = true;
+  }
   if (read != ReadOutcome::Read || bytes.empty()) {
     // Something is there that we could not read: a later save must not destroy it.
     keepPreviousFile_ = read != ReadOutcome::Missing;
@@ -92,6 +97,7 @@ StatusCode ConstantStore::Load(const char* path) {
   ByteReader in{std::span<const std::uint8_t>(bytes)};
   if (in.U32() != kMagic || !in.ok()) {
     keepPreviousFile_ = true;
+    foreignFile_ = true;
     return kStatusDamaged;
   }
   const std::uint32_t descSectionOffset = in.U32();
@@ -139,6 +145,7 @@ StatusCode ConstantStore::Load(const char* path) {
     // ones are dropped, and the load still counts as done so no second box follows.
     ReportOutOfMemory();
     keepPreviousFile_ = true;
+    loadOutOfMemory_ = true;
     if (whole < 1) groups.clear();
     if (whole < 2) descs.clear();
     entries.clear();
@@ -231,6 +238,7 @@ StatusCode ConstantStore::Save(const char* path) {
     if (ReplaceFileContents(target.c_str(), image) == ReplaceOutcome::Replaced) {
       result = kStatusOk;
       keepPreviousFile_ = false;
+      foreignFile_ = false;
       // The file now there is this store's: a writer that locked the database sees
       // any later save by another process as a change of this stamp.
       loadedStamp_ = StampOf(target.c_str());

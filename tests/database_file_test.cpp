@@ -224,8 +224,13 @@ TEST(DatabaseFile, OutOfMemoryDuringLoadKeepsTheSectionsReadWhole) {
     EXPECT_EQ(store.descCount(), failAt > 2 ? 2 : 0);
     EXPECT_EQ(store.entryCount(), 0u);
     EXPECT_TRUE(store.keepsPreviousFile());
+    // The load says it fell short, so a command line does not answer from this store.
+    EXPECT_TRUE(store.loadRanOutOfMemory());
   }
   SetOutOfMemoryReporter(previous);
+  ConstantStore whole;
+  ASSERT_EQ(whole.Load(path.c_str()), kStatusOk);
+  EXPECT_FALSE(whole.loadRanOutOfMemory());
 }
 
 TEST(ConstantStoreMemory, AddValueOutOfMemoryLeavesTheStoreAsItWas) {

@@ -114,6 +114,43 @@ TEST_F(GroupEntryTest, DescriptionsAreSharedAndNumbersNeverMerged) {
   EXPECT_EQ(store_.perGroupTotals()[1], 6);
 }
 
+// What the commit finds under the lock decides, not what was read before it: a file
+// put at the path meanwhile that is not a database is left alone when the commit is
+// told to refuse such files (the command line's add), and kept aside as .bak otherwise
+// (the dialog); a database another writer saved that memory does not suffice to read
+// is not saved over.
+TEST_F(GroupEntryTest, TheFileAsFoundUnderTheLockDecides) {
+  SeedStore();
+  const std::string foreign = "plain notes, written over the database meanwhile\n";
+  testing::WriteFileText(path_, foreign);
+  const CommitOutcome refused =
+      CommitDefinition(store_, "name=\"New\" init={5}", path_.c_str(), false, ForeignFile::Refuse);
+  EXPECT_EQ(refused.result, CommitResult::NotADatabase);
+  EXPECT_EQ(store_.FindGroup("New"), -1);
+  EXPECT_EQ(ReadFileBytes(path_), testing::Bytes(foreign.begin(), foreign.end()));
+  EXPECT_FALSE(testing::PathExists(path_ + ".bak"));
+
+  const CommitOutcome setAside = CommitDefinition(store_, "name=\"New\" init={5}", path_.c_str());
+  EXPECT_EQ(setAside.result, CommitResult::Saved);
+  EXPECT_EQ(ReadFileBytes(path_ + ".bak"), testing::Bytes(foreign.begin(), foreign.end()));
+  EXPECT_EQ(store_.backupPath(), path_ + ".bak");
+  EXPECT_FALSE(store_.foundForeignFile());
+
+  // Another writer saves a bigger database; this writer's reload of it runs out of
+  // memory: nothing is added and that writer's file stays.
+  ConstantStore other;
+  ASSERT_EQ(other.Load(path_.c_str()), kStatusOk);
+  ASSERT_EQ(CommitDefinition(other, "name=\"Other\" init={6 7 8}", path_.c_str()).result, CommitResult::Saved);
+  const testing::Bytes othersFile = ReadFileBytes(path_);
+  ArmFault(FaultPoint::Allocate, 1);
+  const CommitOutcome starved = CommitDefinition(store_, "name=\"Third\" init={9}", path_.c_str());
+  DisarmFaults();
+  EXPECT_EQ(starved.result, CommitResult::StoreRefused);
+  EXPECT_EQ(outOfMemoryReports, 1);
+  EXPECT_EQ(ReadFileBytes(path_), othersFile);
+  EXPECT_EQ(store_.FindGroup("Third"), -1);
+}
+
 TEST_F(GroupEntryTest, FailedSaveKeepsTheGroupInMemory) {
   const std::string unwritable = dir_.Path("missing") + "/vantorel.mvt";
   const CommitOutcome outcome = CommitDefinition(store_, "name=\"G\" init={1}", unwritable.c_str());

@@ -28,6 +28,8 @@ CommitBox BoxFor(const CommitOutcome& outcome) {
       return {kStatusCannotSave, kMsgErrorCaption, true};
     case CommitResult::Saved:
       return {kMsgSaved, kMsgProductName, false};
+    case CommitResult::NotADatabase:  // the dialog sets such a file aside instead
+      return {kStatusDamaged, kMsgErrorCaption, true};
     case CommitResult::SyntaxError:
     case CommitResult::RefusedWhileScanning:
     case CommitResult::DatabaseFull:  // the dialog words these itself

@@ -16,6 +16,8 @@ struct ChildRun {
   std::string workingDirectory;        // empty: the caller's
   // Changes to the caller's environment: "NAME=VALUE" sets, "NAME" removes.
   std::vector<std::string> environment;
+  // POSIX: the child's address space limit in bytes (RLIMIT_AS), 0 for the caller's.
+  unsigned long long addressSpaceLimit = 0;
 };
 
 struct ChildResult {

@@ -41,6 +41,8 @@ inline constexpr const char* kNotFound = "Ошибка при загрузке �
 inline constexpr const char* kIsFolder = "Ошибка при загрузке файла: это каталог (используйте -r)";
 inline constexpr const char* kEmpty = "Ошибка при загрузке файла: файл пуст";
 inline constexpr const char* kFileTooShort = "Длина файла меньше 4 байт";
+inline constexpr const char* kNotADatabase = "это не MVT файл, он не заменен";
+inline constexpr const char* kDatabaseOutOfMemory = "недостаточно памяти для чтения MVT файла";
 #else
 inline constexpr const char* kProgram = "vantorel";
 inline constexpr const char* kCannotLoad = "cannot load the MVT file";
@@ -62,6 +64,8 @@ inline constexpr const char* kNotFound = "No such file or directory";
 inline constexpr const char* kIsFolder = "Is a directory (use -r)";
 inline constexpr const char* kEmpty = "the file is empty";
 inline constexpr const char* kFileTooShort = "the file is shorter than 4 bytes";
+inline constexpr const char* kNotADatabase = "not a database, and not replaced";
+inline constexpr const char* kDatabaseOutOfMemory = "out of memory reading the database";
 #endif
 }  // namespace text
 

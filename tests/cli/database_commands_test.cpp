@@ -1,7 +1,8 @@
 // vantorel add, show and groups against database files the tests make: a new file is
 // created, a group added is shown back as definition text that adds again to the same
 // group, a taken name or a failed save is reported with its message and exit 1 and
-// changes nothing, a damaged file is kept aside as .bak.
+// changes nothing, a damaged file is kept aside as .bak, a file that is no database is
+// left alone.
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_harness.h"
@@ -73,17 +74,56 @@ TEST_F(DatabaseTest, ATakenNameIsRefusedAndTheFileIsUntouched) {
   EXPECT_EQ(Vantorel({"add", "--db", "db.mvt", other}).exitCode, 0);
 }
 
-TEST_F(DatabaseTest, ADamagedDatabaseIsKeptAsBakWhenAGroupIsAdded) {
-  const std::string damaged = "not a database at all";
-  Write("db.mvt", damaged);
+// What add does with each kind of file already at the database path: a file that is
+// not empty and does not start with the magic is left alone unless --force, which
+// keeps it as .bak; a database that is damaged past its magic, or an empty file, is
+// kept aside as .bak and the group saved, with --force or without.
+TEST_F(DatabaseTest, AddWritesOverOnlyWhatIsADatabaseOrWasToldTo) {
+  const std::string text = "not a database at all\n";
+  const std::string magicThenCut = std::string("\xF4\x91\x6E\x2B\x40\x00\x00\x00\x05\x00", 10);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool force;
+    bool saved;
+    const char* message;  // on standard error
+  };
+  const Case cases[] = {
+      {"a text", text, false, false, text::kNotADatabase},
+      {"two bytes", "MZ", false, false, text::kNotADatabase},
+      {"a text, forced", text, true, true, text::kDamaged},
+      {"a cut database", magicThenCut, false, true, text::kDamaged},
+      {"a cut database, forced", magicThenCut, true, true, text::kDamaged},
+      {"an empty file", "", false, true, text::kCannotLoad},
+  };
   const std::string definition = Write("group.def", "name = \"G\"\ninit = { 1 }\n");
-  const ChildResult added = Vantorel({"add", "--db", "db.mvt", definition});
-  // The group went in; the damage and where the old file went are said on stderr.
-  EXPECT_EQ(added.exitCode, 0) << Describe(added);
-  EXPECT_NE(added.err.find(text::kDamaged), std::string::npos) << added.err;
-  EXPECT_NE(added.err.find("db.mvt.bak"), std::string::npos) << added.err;
-  EXPECT_EQ(Read("db.mvt.bak"), damaged);
-  EXPECT_EQ(Lines(Vantorel({"groups", "--db", "db.mvt"}).out), (std::vector<std::string>{"    1  G"}));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string db = "db" + std::to_string(n++) + ".mvt";
+    Write(db, c.bytes);
+    std::vector<std::string> arguments = {"add", "--db", db, definition};
+    if (c.force) arguments.insert(arguments.begin() + 1, "--force");
+    const ChildResult added = Vantorel(arguments);
+    EXPECT_NE(added.err.find(c.message), std::string::npos) << added.err;
+    if (c.saved) {
+      EXPECT_EQ(added.exitCode, 0) << Describe(added);
+      EXPECT_NE(added.err.find(db + ".bak"), std::string::npos) << added.err;
+      EXPECT_EQ(Read(db + ".bak"), c.bytes);
+      EXPECT_EQ(Lines(Vantorel({"groups", "--db", db}).out), (std::vector<std::string>{"    1  G"}));
+    } else {
+      EXPECT_EQ(added.exitCode, 1) << Describe(added);
+      EXPECT_EQ(added.out.find(text::kSaved), std::string::npos) << added.out;
+      EXPECT_EQ(Read(db), c.bytes);
+      // Refused before anything was made beside it.
+      EXPECT_FALSE(Exists(db + ".bak"));
+      EXPECT_FALSE(Exists(db + ".lock"));
+      // remove has no --force: it writes only a database it read whole.
+      const ChildResult removed = Vantorel({"remove", "--db", db, "G"});
+      EXPECT_EQ(removed.exitCode, 1) << Describe(removed);
+      EXPECT_EQ(Read(db), c.bytes);
+    }
+  }
 }
 
 TEST_F(DatabaseTest, DatabaseErrorsOfTheReadingCommands) {
