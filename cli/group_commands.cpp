@@ -29,31 +29,37 @@ std::string Shown(const std::string& path) { return EscapeForTerminal(path); }
 
 std::string DisplayName(const std::string& name) { return name == "-" ? "<stdin>" : Shown(name); }
 
-// The whole of a file, or of standard input for "-". Prints why and returns false when
-// it cannot be read.
-bool ReadSource(const std::string& name, std::string& out) {
+// The whole of a file, or of standard input for "-", in `stdinText` or `fileBytes`; the
+// bytes read are returned as a view of one of them (read once, never copied). Prints
+// why and returns false when it cannot be read.
+bool ReadSource(const std::string& name, std::string& stdinText, std::vector<std::uint8_t>& fileBytes,
+                std::string_view& bytes) {
   if (name == "-") {
     std::string systemText;
-    const InputRead read = ReadStandardInput(out, std::string().max_size(), systemText);
+    const InputRead read = ReadStandardInput(stdinText, std::string().max_size(), systemText);
+    bytes = stdinText;
     if (read == InputRead::Ok) return true;
     if (read == InputRead::Closed) systemText = Say(Phrase::StandardInputClosed);
     PrintError(std::string(Say(Phrase::CannotRead)) + " <stdin>: " + systemText);
     return false;
   }
   // Plain reads of a regular file only: a folder or FIFO is refused before any wait.
-  std::vector<std::uint8_t> bytes;
-  if (ReadWholeFile(name.c_str(), bytes, out.max_size()) == ReadOutcome::Read) {
-    out.assign(bytes.begin(), bytes.end());
+  if (ReadWholeFile(name.c_str(), fileBytes, std::string().max_size()) == ReadOutcome::Read) {
+    bytes = std::string_view(reinterpret_cast<const char*>(fileBytes.data()), fileBytes.size());
     return true;
   }
   PrintError(std::string(Say(Phrase::CannotRead)) + " " + DisplayName(name));
   return false;
 }
 
-// Reads and converts a definition, printing the error itself. False on any error.
+// Reads and converts a definition, printing the error itself. False on any error. The
+// bytes read are gone when it returns: the parse that follows holds the converted text
+// alone.
 bool LoadDefinition(const std::string& name, DefinitionInput& input) {
-  std::string raw;
-  if (!ReadSource(name, raw)) return false;
+  std::string stdinText;
+  std::vector<std::uint8_t> fileBytes;
+  std::string_view raw;
+  if (!ReadSource(name, stdinText, fileBytes, raw)) return false;
   if (!input.Convert(raw)) {
     WriteErr(DisplayName(name) + ":" + std::to_string(input.error().line) + ":" +
              std::to_string(input.error().column) + ": " + Say(Phrase::NotCp1251) + "\n");

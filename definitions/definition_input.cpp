@@ -18,7 +18,9 @@ bool DefinitionInput::Convert(std::string_view utf8) {
   lineStarts_.assign(1, 0);
   addedCrs_.clear();
   error_ = {};
-  text_.reserve(utf8.size());
+  // Room for every CR a line feed may gain, so the text is never copied as it grows
+  // (a copy would hold the old and the doubled buffer at once).
+  text_.reserve(utf8.size() + static_cast<std::size_t>(std::count(utf8.begin(), utf8.end(), '\n')));
   SourcePosition at;
   Region region = Region::Code;
   // Editors on Windows may start a UTF-8 file with a byte order mark; it is no character
