@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/data_proofs/catalog_access.h"
+#include "tests/data_proofs/hight_implementation.h"
 #include "tests/data_proofs/kalyna_implementation.h"
 #include "tests/data_proofs/mars_implementation.h"
 #include "tests/data_proofs/shark_implementation.h"
@@ -405,6 +406,31 @@ TEST(TableCipherProofs, KalynaTablesAndSboxesGiveTheStandardsVectors) {
     const Bytes key = BytesOfHex(c.key);
     EXPECT_EQ(HexOf(KalynaEncrypt(tables, key, BytesOfHex(c.plain))), c.cipher);
     EXPECT_EQ(HexOf(KalynaDecrypt(tables, key, BytesOfHex(c.cipher))), c.plain);
+  }
+}
+
+// The ECB vectors of HIGHT's reference code (KISA_HIGHT_ECB.c) as Crypto++ lists them
+// (TestVectors/hight.txt): key, plaintext, ciphertext.
+struct HightCase {
+  const char *key, *plain, *cipher;
+};
+const HightCase kHightCases[] = {
+    {"88e34f8f081779f1e9f394370ad40589", "d76d0d18327ec562", "e4bc2e312277e4dd"},
+    {"2923be84e16cd6ae529049f1f1bbe9eb", "b3a6db3c870c3e99", "23cad1a3cddf7eab"},
+    {"245e0d1c06b747deb3124dc843bb8ba6", "1f035a7d0938251f", "52bd91bb26f8ed99"},
+    {"5dd4cbfc96f5453b130d890a1cdbae32", "209a50ee407836fd", "9502b46d87b44167"},
+    {"124932f69e7d49dcad4f14f2444066d0", "6bc430b7323ba122", "20cbcf416524e5a6"},
+    {"f622919de18b1fdab0ca9902b9729d49", "2c807ec599d5e980", "f31c89e66c4f5a6f"},
+    {"b2eac9cc53bf67d6bf14d67e2ddc8e66", "83ef574961ff698f", "3921c83bfe5e596e"},
+    {"61cdd11e9d9c167272e61df0844f4a77", "02d7e8392c53cbc9", "982fd756174497bf"},
+    {"121e33749e0cf4d5d49fd4a4597e35cf", "3222f4cccfd3902d", "bb80f50b35115ba8"}};
+
+TEST(TableCipherProofs, HightTablesAndConstantsGiveTheReferenceVectors) {
+  const HightTables tables{BlockValues("hight", 0, 64), BlockValues("hight", 1, 64),
+                           BlockValues("hight", 2, 32)};
+  for (const HightCase& c : kHightCases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(HexOf(HightEncrypt(tables, BytesOfHex(c.key), BytesOfHex(c.plain))), c.cipher);
   }
 }
 

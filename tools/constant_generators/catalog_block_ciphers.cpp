@@ -1,6 +1,7 @@
 #include "tools/constant_generators/aes_tables.h"
 #include "tools/constant_generators/group_catalog.h"
 #include "tools/constant_generators/hash_constants.h"
+#include "tools/constant_generators/hight_tables.h"
 #include "tools/constant_generators/irrational_constants.h"
 #include "tools/constant_generators/kalyna_tables.h"
 #include "tools/constant_generators/khazad_anubis_tables.h"
@@ -268,6 +269,18 @@ std::vector<ConstantGroup> BlockCipherGroups() {
                                   PackBytes(kalynaInverseSboxes.data() + 256 * box, 256)});
   }
   groups.push_back(std::move(kalynaBytes));
+
+  const auto hightF0 = HightF0();
+  const auto hightF1 = HightF1();
+  const auto hightDelta = HightDelta();
+  groups.push_back({"hight",
+                    "HIGHT (F0, F1 and delta, bytes)",
+                    {"HIGHT (KISA, 2006), 64-bit blocks: its byte functions F0 and F1 as 256-entry",
+                     "tables and the key schedule's 128 constants delta, four entries a word."},
+                    {{"F0[x] = x<<<1 ^ x<<<2 ^ x<<<7, four entries a word", PackBytes(hightF0.data(), 256)},
+                     {"F1[x] = x<<<3 ^ x<<<4 ^ x<<<6, four entries a word", PackBytes(hightF1.data(), 256)},
+                     {"delta[0..127] from s[i+7] = s[i+3] ^ s[i], four entries a word",
+                      PackBytes(hightDelta.data(), 128)}}});
   return groups;
 }
 
