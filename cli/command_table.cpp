@@ -85,7 +85,9 @@ constexpr CommandSpec kCommands[] = {
      "PE, ELF (section headers, else PT_LOAD segments as LOAD0, LOAD1, ...) and Mach-O\n"
      "files, thin or universal, give each hit and table its load address and section.\n"
      "\n"
-     "A FILE of - is standard input. With --recursive a FILE may be a folder.\n"
+     "A FILE of - is standard input. With --recursive a FILE may be a folder. On\n"
+     "Windows, where no shell expands them, '*' and '?' in the last part of a FILE\n"
+     "stand for the names that match, in name order.\n"
      "Exit status: 0 when every file was scanned, 1 when any could not be, 2 wrong usage.\n",
      RunScan},
     {"check", "DEFINITION_FILE|-", 1, 1, {},
@@ -150,6 +152,10 @@ std::string ProgramHelp() {
     text += name + command.summary + "\n";
   }
   text += std::string("\n'") + ProgramName() + " COMMAND --help' describes a command and its options.\n";
+  text +=
+      "Group names and definitions are UTF-8 text, and so are file names on Windows\n"
+      "(in arguments and LIST files; any bytes elsewhere). Output to files and pipes\n"
+      "is UTF-8; a Windows console shows it whatever its code page.\n";
   return text;
 }
 

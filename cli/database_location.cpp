@@ -1,20 +1,16 @@
 #include "cli/database_location.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "store/database_path.h"
 
 namespace vantorel::cli {
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
+std::string Environment(const char* name) { return EnvironmentValue(name); }
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");

@@ -17,6 +17,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_read.h"
 #include "platform/file_system.h"
+#include "platform/hex_text.h"
 #include "store/constant_store.h"
 #include "store/database_lock.h"
 #include "ui/message_table.h"
@@ -166,16 +167,17 @@ int RunAdd(const Options& options) {
       PrintDatabaseMessage(path, kMsgNameTaken);
       return kExitFailure;
     case CommitResult::DatabaseFull:
-      std::fprintf(stderr, "vantorel: %s: the database is full (65,535 groups or descriptions); nothing was added\n",
-                   path.c_str());
+      PrintError(Shown(path) + ": the database is full (65,535 groups or descriptions); nothing was added");
       return kExitFailure;
     case CommitResult::TooManyNumbers:
-      std::fprintf(stderr, "vantorel: the group has more than 65,535 numbers; nothing was added\n");
+      PrintError("the group has more than 65,535 numbers; nothing was added");
       return kExitFailure;
-    case CommitResult::ValueFull:
-      std::fprintf(stderr, "vantorel: %s: 0x%08X would have more than 65,535 references; nothing was added\n",
-                   path.c_str(), static_cast<unsigned>(outcome.refusedValue));
+    case CommitResult::ValueFull: {
+      std::string value = "0x";
+      AppendHex(value, outcome.refusedValue, 8);
+      PrintError(Shown(path) + ": " + value + " would have more than 65,535 references; nothing was added");
       return kExitFailure;
+    }
     case CommitResult::StoreRefused:  // memory ran out (reported already)
     case CommitResult::NotSaved:
       PrintDatabaseMessage(path, kStatusCannotSave);

@@ -7,6 +7,7 @@
 
 #include "cli/broken_pipe.h"
 #include "cli/messages.h"
+#include "platform/console.h"
 
 namespace vantorel::cli {
 namespace {
@@ -28,7 +29,13 @@ bool WriteOut(std::string_view text) {
   if (outError != 0) return false;
   if (text.empty()) return true;
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) OutFailed(errno);
+  switch (WriteToConsole(stdout, text)) {
+    case ConsoleWrite::Written: break;
+    case ConsoleWrite::Failed: OutFailed(errno); break;
+    case ConsoleWrite::NotConsole:
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) OutFailed(errno);
+      break;
+  }
   return outError == 0;
 }
 
@@ -38,7 +45,14 @@ bool WriteErr(std::initializer_list<std::string_view> pieces) {
   std::lock_guard<std::mutex> hold(outputLock);
   for (std::string_view piece : pieces) {
     if (errFailed) return false;
-    if (!piece.empty() && std::fwrite(piece.data(), 1, piece.size(), stderr) != piece.size()) errFailed = true;
+    if (piece.empty()) continue;
+    switch (WriteToConsole(stderr, piece)) {
+      case ConsoleWrite::Written: break;
+      case ConsoleWrite::Failed: errFailed = true; break;
+      case ConsoleWrite::NotConsole:
+        if (std::fwrite(piece.data(), 1, piece.size(), stderr) != piece.size()) errFailed = true;
+        break;
+    }
   }
   if (!errFailed && std::fflush(stderr) != 0) errFailed = true;
   return !errFailed;

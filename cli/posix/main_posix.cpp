@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "platform/console.h"
 
 int main(int argc, char** argv) {
-  vantorel::PrepareConsoleOutput();
   std::vector<std::string> arguments;
   try {
     arguments.assign(argv + 1, argv + argc);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "cli/program.h"
-#include "platform/console.h"
 #include "platform/win32/path_text_win32.h"
 
 namespace {
@@ -27,7 +26,6 @@ std::string Utf8FromWide(const wchar_t* wide) {
 
 int wmain(int argc, wchar_t** argv) {
   vantorel::SetPathEncoding(vantorel::PathEncoding::Utf8);
-  vantorel::PrepareConsoleOutput();
   std::vector<std::string> arguments;
   try {
     for (int i = 1; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));

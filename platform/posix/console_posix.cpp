@@ -4,7 +4,7 @@
 
 namespace vantorel {
 
-void PrepareConsoleOutput() {}
+ConsoleWrite WriteToConsole(std::FILE*, std::string_view) { return ConsoleWrite::NotConsole; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 

@@ -1,13 +1,51 @@
 #include <windows.h>
 #include <io.h>
 
-#include <cstdio>
+#include <iterator>
 
 #include "platform/console.h"
 
 namespace vantorel {
 
-void PrepareConsoleOutput() { SetConsoleOutputCP(CP_UTF8); }
+// UTF-8 bytes written to a console rely on its code page being 65001, which would have
+// to be changed for the whole console (and so for the shell after this program), and a
+// character split between two writes of the C library's text mode shows as garbage on
+// some versions. Characters through WriteConsoleW need neither.
+ConsoleWrite WriteToConsole(std::FILE* stream, std::string_view text) {
+  const intptr_t os = _get_osfhandle(_fileno(stream));
+  HANDLE console = reinterpret_cast<HANDLE>(os);
+  DWORD mode = 0;
+  if (os == -1 || console == nullptr || !GetConsoleMode(console, &mode))
+    return ConsoleWrite::NotConsole;
+  if (text.empty()) return ConsoleWrite::Written;
+  if (std::fflush(stream) != 0) return ConsoleWrite::Failed;
+  // A buffer of its own, no allocation: the out-of-memory message comes this way too. A
+  // chunk ends before a character's continuation bytes, never inside the character.
+  wchar_t wide[4096];
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end =
+        text.size() - start <= std::size(wide) ? text.size() : start + std::size(wide);
+    while (end < text.size() && end > start + 4 &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      --end;
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data() + start, static_cast<int>(end - start), wide,
+                            static_cast<int>(std::size(wide)));
+    if (length <= 0) return ConsoleWrite::Failed;
+    DWORD done = 0;
+    while (done < static_cast<DWORD>(length)) {
+      DWORD written = 0;
+      if (!WriteConsoleW(console, wide + done, static_cast<DWORD>(length) - done, &written,
+                         nullptr) ||
+          written == 0)
+        return ConsoleWrite::Failed;
+      done += written;
+    }
+    start = end;
+  }
+  return ConsoleWrite::Written;
+}
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 

@@ -11,7 +11,7 @@ namespace vantorel::testing {
 
 struct ChildRun {
   std::string program;                 // absolute path of the executable
-  std::vector<std::string> arguments;  // after argv[0], in the platform's 8-bit encoding
+  std::vector<std::string> arguments;  // after argv[0]: bytes on POSIX, UTF-8 on Windows
   std::string input;                   // the child's whole standard input
   std::string workingDirectory;        // empty: the caller's
   // Changes to the caller's environment: "NAME=VALUE" sets, "NAME" removes.

@@ -2,21 +2,9 @@
 
 #include <sstream>
 
-#include "platform/cp1251.h"
 #include "platform/little_endian.h"
 
 namespace vantorel::testing {
-
-std::string Arg(const std::string& utf8) {
-#ifdef _WIN32
-  std::string cp1251;
-  std::size_t bad = 0;
-  if (!Utf8ToCp1251(utf8, cp1251, bad)) ADD_FAILURE() << "no code page 1251 form: " << utf8;
-  return cp1251;
-#else
-  return utf8;
-#endif
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

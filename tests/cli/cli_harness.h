@@ -69,10 +69,6 @@ inline constexpr const char* kDatabaseOutOfMemory = "out of memory reading the d
 #endif
 }  // namespace text
 
-// A UTF-8 text as a command-line argument: unchanged on POSIX systems, code page 1251
-// (the ANSI code page the program runs with) on Windows.
-std::string Arg(const std::string& utf8);
-
 // The text split at LF; a last line without LF counts, an empty text has no lines.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -34,7 +34,7 @@ TEST_F(DatabaseTest, AddCreatesTheDatabaseAndShowGivesTheGroupBack) {
   // Seven references, 0x12345678 counted twice.
   EXPECT_EQ(Lines(listed.out), (std::vector<std::string>{"    7  Проверка, ещё раз"}));
 
-  const std::string group = Arg("Проверка, ещё раз");
+  const std::string group = "Проверка, ещё раз";
   const ChildResult shown = Vantorel({"show", "--db", "new.mvt", group});
   ASSERT_EQ(shown.exitCode, 0) << Describe(shown);
   for (const char* part : {"name=\"Проверка, ещё раз\"", "\"initialization\"", "\"описание; с // внутри\"", "\"\"",

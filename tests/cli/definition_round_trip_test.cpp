@@ -19,7 +19,7 @@ class RoundTripTest : public CliTest {
  protected:
   // show of `group` (UTF-8) from `database`, which must succeed.
   std::string Show(const std::string& database, const std::string& group) const {
-    const ChildResult shown = Vantorel({"show", "--db", database, Arg(group)});
+    const ChildResult shown = Vantorel({"show", "--db", database, group});
     EXPECT_EQ(shown.exitCode, 0) << group << "\n" << Describe(shown);
     return shown.out;
   }

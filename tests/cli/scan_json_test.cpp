@@ -176,7 +176,7 @@ TEST_F(ScanTest, JsonEscapesTheFileName) {
 TEST_F(ScanTest, JsonNamesCyrillicGroupsInUtf8) {
   AddGroups(kDatabase, {"name = \"Ёлка\"\n\"иглы\" = { 11111111 }\n"});
   const std::string file = Write("plain.bin", PlainFile());
-  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--group", Arg("Ёлка"), file});
+  const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--group", "Ёлка", file});
   ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
   const JsonValue report = ReadLine(scanned.out);
   ExpectHits(report, {{"Ёлка", 0, {}, {}, kV1, "иглы"}});

@@ -1,6 +1,8 @@
-// CreateProcessA with inheritable file handles as the child's standard streams. The
-// command line is quoted by the rules the C runtime's argument parser undoes, so every
-// argument arrives as given, blanks, quotes and empty ones included.
+// CreateProcessW with inheritable file handles as the child's standard streams. The
+// tests' texts are UTF-8 and reach the child as UTF-16, as a Windows shell passes them,
+// so names outside the ANSI code page arrive whole. The command line is quoted by the
+// rules the C runtime's argument parser undoes, so every argument arrives as given,
+// blanks, quotes and empty ones included.
 #include <windows.h>
 
 #include "tests/cli/child_process.h"
@@ -8,6 +10,14 @@
 
 namespace vantorel::testing {
 namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
 
 // Backslashes count only before a quote: 2n backslashes and a quote stand for n
 // backslashes and the quote's own meaning, 2n+1 and a quote for n and a literal quote.
@@ -50,7 +60,7 @@ class Handle {
 
 HANDLE OpenInherited(const std::string& path, bool write) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  return CreateFileA(path.c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  return CreateFileW(Wide(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                      &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -73,23 +83,24 @@ class EnvironmentChanges {
     for (const std::string& change : changes) {
       const std::size_t equals = change.find('=');
       const std::string name = change.substr(0, equals);
-      char old[32768];
-      const DWORD n = GetEnvironmentVariableA(name.c_str(), old, sizeof old);
-      saved_.push_back({name, std::string(old, n < sizeof old ? n : 0), n != 0});
-      SetEnvironmentVariableA(name.c_str(), equals == std::string::npos ? nullptr : change.c_str() + equals + 1);
+      wchar_t old[32768];
+      const DWORD n = GetEnvironmentVariableW(Wide(name).c_str(), old, 32768);
+      saved_.push_back({Wide(name), std::wstring(old, n < 32768 ? n : 0), n != 0});
+      const std::wstring value = Wide(equals == std::string::npos ? std::string() : change.substr(equals + 1));
+      SetEnvironmentVariableW(Wide(name).c_str(), equals == std::string::npos ? nullptr : value.c_str());
     }
   }
   ~EnvironmentChanges() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-      SetEnvironmentVariableA(it->name.c_str(), it->present ? it->value.c_str() : nullptr);
+      SetEnvironmentVariableW(it->name.c_str(), it->present ? it->value.c_str() : nullptr);
   }
   EnvironmentChanges(const EnvironmentChanges&) = delete;
   EnvironmentChanges& operator=(const EnvironmentChanges&) = delete;
 
  private:
   struct Saved {
-    std::string name;
-    std::string value;
+    std::wstring name;
+    std::wstring value;
     bool present;
   };
   std::vector<Saved> saved_;
@@ -114,8 +125,10 @@ ChildResult RunChild(const ChildRun& run) {
     }
     std::string commandLine = Quote(run.program);
     for (const std::string& argument : run.arguments) commandLine += " " + Quote(argument);
+    std::wstring wideCommandLine = Wide(commandLine);
+    const std::wstring folder = Wide(run.workingDirectory);
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in.get();
@@ -123,10 +136,9 @@ ChildResult RunChild(const ChildRun& run) {
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
     const EnvironmentChanges environment(run.environment);
-    if (!CreateProcessA(run.program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        run.workingDirectory.empty() ? nullptr : run.workingDirectory.c_str(), &startup,
-                        &process)) {
-      result.startError = "CreateProcessA failed with error " + std::to_string(GetLastError()) + " for " +
+    if (!CreateProcessW(Wide(run.program).c_str(), wideCommandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+      result.startError = "CreateProcessW failed with error " + std::to_string(GetLastError()) + " for " +
                           run.program;
       return result;
     }
