@@ -76,19 +76,24 @@ void JsonWriter::Utf8String(std::string_view utf8) {
 void JsonWriter::Escaped(std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   out_ += '"';
-  for (char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out_ += '\\';
-      out_ += c;
-    } else if (u < 0x20) {
+  // Runs of characters that need no escape are copied whole: every report names each
+  // group, so this is on the path of every file scanned.
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto u = static_cast<unsigned char>(utf8[i]);
+    if (u >= 0x20 && u != '"' && u != '\\') continue;
+    out_.append(utf8.substr(plain, i - plain));
+    if (u < 0x20) {
       out_ += "\\u00";
       out_ += kHex[u >> 4];
       out_ += kHex[u & 15];
     } else {
-      out_ += c;
+      out_ += '\\';
+      out_ += utf8[i];
     }
+    plain = i + 1;
   }
+  out_.append(utf8.substr(plain));
   out_ += '"';
 }
 

@@ -116,7 +116,9 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   report.addresses = &addresses;
   report.ordered = &ordered;
   report.hits = &hits;
-  report.rows = OrderedSummaryRows(ordered, hits);
+  // The percentage rows, a pass over every entry of the database, serve only the table
+  // of --summary and the listing of --hits: most files of a corpus need neither.
+  if (style.summary || style.hits) report.rows = OrderedSummaryRows(ordered, hits);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
     findings = plan.Build(hits, size);

@@ -42,8 +42,8 @@ struct ScanReport {
   const AddressMap* addresses = nullptr;  // where the file's bytes are loaded
   const OrderedStore* ordered = nullptr;  // the database in the byte orders read
   const ScanHits* hits = nullptr;         // the scan's hits, against ordered->store()
-  // Summary rows of the ordered store in the list's order; a group read big-endian is
-  // named "NAME (big-endian)".
+  // Summary rows of the ordered store in the list's order (with --summary or --hits
+  // only; empty otherwise); a group read big-endian is named "NAME (big-endian)".
   std::vector<SummaryRow> rows;
   const std::vector<GroupFinding>* findings = nullptr;  // without --summary
 };

@@ -164,7 +164,8 @@ TEST_F(ScanTest, JsonEscapesTheFileName) {
 #ifdef _WIN32
   const std::string name = "sub dir\\plain.bin";
 #else
-  const std::string name = "sub dir/quote\"back\\slash.bin";
+  // Quotes, backslashes and control characters amid plain runs, and one at the end.
+  const std::string name = "sub dir/quote\"back\\slash\x01tab\t.bin\x1f";
 #endif
   std::filesystem::create_directories(dir_.root() / "sub dir");
   Write(name, PlainFile());
