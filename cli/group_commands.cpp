@@ -167,15 +167,15 @@ int RunAdd(const Options& options) {
       PrintDatabaseMessage(path, kMsgNameTaken);
       return kExitFailure;
     case CommitResult::DatabaseFull:
-      PrintError(Shown(path) + ": the database is full (65,535 groups or descriptions); nothing was added");
+      PrintError(Shown(path) + ": " + Say(Phrase::DatabaseIsFull));
       return kExitFailure;
     case CommitResult::TooManyNumbers:
-      PrintError("the group has more than 65,535 numbers; nothing was added");
+      PrintError(Say(Phrase::GroupHasTooManyNumbers));
       return kExitFailure;
     case CommitResult::ValueFull: {
       std::string value = "0x";
       AppendHex(value, outcome.refusedValue, 8);
-      PrintError(Shown(path) + ": " + value + " would have more than 65,535 references; nothing was added");
+      PrintError(Shown(path) + ": " + value + " " + Say(Phrase::ValueHasTooManyReferences));
       return kExitFailure;
     }
     case CommitResult::StoreRefused:  // memory ran out (reported already)

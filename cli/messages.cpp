@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/cp1251.h"
 #include "ui/message_table.h"
@@ -35,7 +36,56 @@ constexpr PhraseText kPhrases[] = {
      "недостаточно памяти для чтения MVT файла; ничего не сделано"},
     {"not a database, and not replaced (--force puts the database there and keeps the file as .bak)",
      "это не MVT файл, он не заменен (--force запишет MVT файл, а прежний сохранит как .bak)"},
+    {"internal error", "внутренняя ошибка"},
+    {"(preparing the database)", "(при подготовке MVT файла)"},
+    {"the group has more than 65,535 numbers; nothing was added",
+     "в группе больше 65 535 чисел; ничего не добавлено"},
+    {"the database is full (65,535 groups or descriptions); nothing was added",
+     "MVT файл заполнен (65 535 групп или описаний); ничего не добавлено"},
+    {"would have more than 65,535 references; nothing was added",
+     "получило бы больше 65 535 ссылок; ничего не добавлено"},
+    {"table(s) lie outside the loaded sections and have no label",
+     "таблиц(ы) лежат вне загружаемых секций и остаются без метки"},
 };
+
+static_assert(std::size(kPhrases) == static_cast<std::size_t>(Phrase::TablesWithoutLabel) + 1);
+
+// In the order of Usage; %1 and %2 stand for `first` and `second`.
+constexpr PhraseText kUsage[] = {
+    {"no command given", "не указана команда"},
+    {"unknown command '%1'", "неизвестная команда '%1'"},
+    {"unknown option '%1' for %2", "неизвестный параметр '%1' для %2"},
+    {"%1 takes no value", "%1 не принимает значения"},
+    {"%1 needs a value", "%1: нужно значение"},
+    {"%1 takes no operands", "%1 не принимает операндов"},
+    {"%1 needs %2", "%1: нужен операнд %2"},
+    {"%1 needs at least %2", "%1: нужен хотя бы один операнд %2"},
+    {"%1 takes one %2", "%1 принимает один операнд %2"},
+    {"%1 takes at most one %2", "%1 принимает не больше одного операнда %2"},
+    {"--byte-order needs little, big or both", "--byte-order: нужно little, big или both"},
+    {"-j needs a number from 1 to 256", "-j: нужно число от 1 до 256"},
+    {"--max-size needs a number of bytes (with K, M or G: KiB, MiB, GiB)",
+     "--max-size: нужно число байтов (с K, M или G: КиБ, МиБ, ГиБ)"},
+    {"--base needs a hexadecimal address of at most 16 digits",
+     "--base: нужен шестнадцатеричный адрес не длиннее 16 цифр"},
+    {"--export needs ida, ghidra, r2 or binja", "--export: нужно ida, ghidra, r2 или binja"},
+    {"--export writes a script, not a report: leave out --json, --json-lines, --summary and --hits",
+     "--export пишет сценарий, а не отчет: уберите --json, --json-lines, --summary и --hits"},
+    {"--export writes the script of one FILE", "--export пишет сценарий одного файла (FILE)"},
+    {"export needs the form to write: --yara", "export: укажите, в каком виде писать: --yara"},
+    {"--json and --json-lines are two forms of one output: give one",
+     "--json и --json-lines - две формы одного вывода: укажите одну"},
+    {"--all changes only the text report: the JSON forms list every group",
+     "--all меняет только текстовый отчет: в JSON перечислены все группы"},
+    {"--missing lists values in the text report of findings, not with --summary or JSON",
+     "--missing перечисляет значения в текстовом отчете о находках, но не с --summary и не в JSON"},
+    {"-0 describes the list of --files-from, which was not given",
+     "-0 описывает список --files-from, а он не указан"},
+    {"standard input cannot be both the list of --files-from and a FILE",
+     "стандартный ввод не может быть и списком --files-from, и файлом (FILE)"},
+    {"see '%1 --help'", "см. '%1 --help'"},
+};
+static_assert(std::size(kUsage) == static_cast<std::size_t>(Usage::SeeHelp) + 1);
 
 // English forms of the message table, by index.
 constexpr const char* kEnglishTable[MessageTable::kCount] = {
@@ -141,6 +191,21 @@ Language CurrentLanguage() { return chosen; }
 const char* Say(Phrase phrase) {
   const PhraseText& text = kPhrases[static_cast<int>(phrase)];
   return chosen == Language::Russian ? text.russian : text.english;
+}
+
+std::string UsageText(Usage usage, std::string_view first, std::string_view second) {
+  const PhraseText& text = kUsage[static_cast<int>(usage)];
+  const std::string_view form = chosen == Language::Russian ? text.russian : text.english;
+  std::string out;
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    if (form[i] == '%' && i + 1 < form.size() && (form[i + 1] == '1' || form[i + 1] == '2')) {
+      out += form[i + 1] == '1' ? first : second;
+      ++i;
+    } else {
+      out += form[i];
+    }
+  }
+  return out;
 }
 
 std::string TableText(int index) {

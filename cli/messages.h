@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/file_facts.h"
 
@@ -31,8 +32,44 @@ enum class Phrase {
   UserDatabaseSeeded,
   DatabaseOutOfMemory,
   NotADatabase,
+  InternalError,
+  PreparingDatabase,
+  GroupHasTooManyNumbers,
+  DatabaseIsFull,
+  ValueHasTooManyReferences,
+  TablesWithoutLabel,
 };
 const char* Say(Phrase phrase);
+
+// Wrong usage, refused before any work: the line after "vantorel: ". Some name what was
+// wrong, given as `first` and `second` (an option, a command, its operands).
+enum class Usage {
+  NoCommand,
+  UnknownCommand,         // first: the command
+  UnknownOption,          // first: the option, second: the command
+  TakesNoValue,           // first: the option
+  NeedsValue,             // first: the option
+  TakesNoOperands,        // first: the command
+  NeedsOperand,           // first: the command, second: its operands
+  NeedsOperands,          // the same, where several may be given
+  TakesOneOperand,        // the same
+  TakesAtMostOneOperand,  // the same
+  ByteOrderValue,
+  JobsValue,
+  MaxSizeValue,
+  BaseValue,
+  ExportValue,
+  ExportIsNoReport,
+  ExportOfOneFile,
+  ExportNeedsForm,
+  TwoJsonForms,
+  AllWithJson,
+  MissingWithoutFindingsText,
+  NulWithoutList,
+  StandardInputTwice,
+  SeeHelp,                // first: the program and command, as typed
+};
+std::string UsageText(Usage usage, std::string_view first = {}, std::string_view second = {});
 
 // Why a file was not scanned, for people ("No such file or directory") and for
 // programs (the JSON error code, "not-found"). `systemText` is the system's reason for

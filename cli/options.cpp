@@ -4,6 +4,7 @@
 
 #include "cli/command_table.h"
 #include "cli/file_format.h"
+#include "cli/messages.h"
 
 namespace vantorel::cli {
 namespace {
@@ -56,7 +57,7 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
       } else if (value == "both") {
         options.byteOrders = ByteOrders::Both;
       } else {
-        error = "--byte-order needs little, big or both";
+        error = UsageText(Usage::ByteOrderValue);
         return false;
       }
       options.byteOrderGiven = true;
@@ -69,7 +70,7 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
       break;
     case OptionId::Jobs:
       if (!ParseJobs(value, options.jobs)) {
-        error = "-j needs a number from 1 to 256";
+        error = UsageText(Usage::JobsValue);
         return false;
       }
       break;
@@ -82,7 +83,7 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
     case OptionId::MaxSize: {
       std::uint64_t size = 0;
       if (!ParseSize(value, size)) {
-        error = "--max-size needs a number of bytes (with K, M or G: KiB, MiB, GiB)";
+        error = UsageText(Usage::MaxSizeValue);
         return false;
       }
       options.maxSize = size;
@@ -90,14 +91,14 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
     }
     case OptionId::Base:
       if (!ParseBaseAddress(value, options.base)) {
-        error = "--base needs a hexadecimal address of at most 16 digits";
+        error = UsageText(Usage::BaseValue);
         return false;
       }
       options.baseGiven = true;
       break;
     case OptionId::Export:
       if (!ParseLabelTool(value, options.exportTool)) {
-        error = "--export needs ida, ghidra, r2 or binja";
+        error = UsageText(Usage::ExportValue);
         return false;
       }
       options.exportGiven = true;
@@ -112,22 +113,22 @@ bool Apply(const OptionSpec& option, const std::string& value, Options& options,
 // ignored, so that a user who expects an effect learns there is none.
 bool CheckCombination(const Options& options, std::string& error) {
   if (options.exportGiven && (options.json || options.jsonLines || options.summary || options.hits)) {
-    error = "--export writes a script, not a report: leave out --json, --json-lines, --summary and --hits";
+    error = UsageText(Usage::ExportIsNoReport);
   } else if (options.exportGiven && (options.operands.size() != 1 || options.recursive || options.filesFromGiven)) {
-    error = "--export writes the script of one FILE";
+    error = UsageText(Usage::ExportOfOneFile);
   } else if (options.command != nullptr && std::string_view(options.command->name) == "export" && !options.yara) {
-    error = "export needs the form to write: --yara";
+    error = UsageText(Usage::ExportNeedsForm);
   } else if (options.json && options.jsonLines) {
-    error = "--json and --json-lines are two forms of one output: give one";
+    error = UsageText(Usage::TwoJsonForms);
   } else if (options.all && (options.json || options.jsonLines)) {
-    error = "--all changes only the text report: the JSON forms list every group";
+    error = UsageText(Usage::AllWithJson);
   } else if (options.missing && (options.json || options.jsonLines || options.summary)) {
-    error = "--missing lists values in the text report of findings, not with --summary or JSON";
+    error = UsageText(Usage::MissingWithoutFindingsText);
   } else if (options.nulSeparated && !options.filesFromGiven) {
-    error = "-0 describes the list of --files-from, which was not given";
+    error = UsageText(Usage::NulWithoutList);
   } else if (options.filesFrom == "-" && options.filesFromGiven) {
     for (const std::string& operand : options.operands) {
-      if (operand == "-") error = "standard input cannot be both the list of --files-from and a FILE";
+      if (operand == "-") error = UsageText(Usage::StandardInputTwice);
     }
   }
   return error.empty();
@@ -140,11 +141,12 @@ bool CheckOperands(const CommandSpec& command, const Options& options, std::stri
   const std::string name = command.name;
   if (n >= least && n <= command.maxOperands) return true;
   if (command.maxOperands == 0) {
-    error = name + " takes no operands";
+    error = UsageText(Usage::TakesNoOperands, name);
   } else if (n < least) {
-    error = name + " needs " + (command.maxOperands == 1 ? "" : "at least ") + command.operands;
+    error = UsageText(command.maxOperands == 1 ? Usage::NeedsOperand : Usage::NeedsOperands, name, command.operands);
   } else {
-    error = name + " takes " + (command.minOperands == 0 ? "at most " : "") + "one " + command.operands;
+    error = UsageText(command.minOperands == 0 ? Usage::TakesAtMostOneOperand : Usage::TakesOneOperand, name,
+                      command.operands);
   }
   return false;
 }
@@ -153,12 +155,12 @@ bool CheckOperands(const CommandSpec& command, const Options& options, std::stri
 
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& error) {
   if (arguments.empty()) {
-    error = "no command given";
+    error = UsageText(Usage::NoCommand);
     return false;
   }
   const CommandSpec* command = FindCommand(arguments[0]);
   if (command == nullptr) {
-    error = "unknown command '" + arguments[0] + "'";
+    error = UsageText(Usage::UnknownCommand, arguments[0]);
     return false;
   }
   options.command = command;
@@ -197,17 +199,17 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
     }
     const OptionSpec* option = FindOption(*command, name);
     if (option == nullptr) {
-      error = "unknown option '" + name + "' for " + command->name;
+      error = UsageText(Usage::UnknownOption, name, command->name);
       return false;
     }
     if (option->valueName == nullptr) {
       if (inlineValue) {
-        error = name + " takes no value";
+        error = UsageText(Usage::TakesNoValue, name);
         return false;
       }
     } else if (!inlineValue) {
       if (i + 1 >= arguments.size()) {
-        error = arg + " needs a value";
+        error = UsageText(Usage::NeedsValue, arg);
         return false;
       }
       value = arguments[++i];

@@ -27,8 +27,9 @@ int Dispatch(const std::vector<std::string>& arguments) {
   std::string error;
   if (!ParseOptions(arguments, options, error)) {
     PrintError(error);
-    WriteErr(std::string("see '") + ProgramName() + (options.command != nullptr ? " " : "") +
-             (options.command != nullptr ? options.command->name : "") + " --help'\n");
+    const std::string named = std::string(ProgramName()) + (options.command != nullptr ? " " : "") +
+                              (options.command != nullptr ? options.command->name : "");
+    WriteErr(UsageText(Usage::SeeHelp, named) + "\n");
     return kExitUsage;
   }
   if (options.help) {
@@ -49,8 +50,8 @@ int RunHelp(const Options& options) {
   }
   const CommandSpec* command = FindCommand(options.operands[0]);
   if (command == nullptr) {
-    PrintError("unknown command '" + options.operands[0] + "'");
-    WriteErr(std::string("see '") + ProgramName() + " --help'\n");
+    PrintError(UsageText(Usage::UnknownCommand, options.operands[0]));
+    WriteErr(UsageText(Usage::SeeHelp, ProgramName()) + "\n");
     return kExitUsage;
   }
   WriteOut(CommandHelp(*command));
@@ -71,7 +72,7 @@ int RunProgram(const std::vector<std::string>& arguments) {
     PrintError(e.what());
     status = kExitFailure;
   } catch (...) {
-    PrintError("internal error");
+    PrintError(Say(Phrase::InternalError));
     status = kExitFailure;
   }
   if (!FinishOutput() && status == kExitOk) status = kExitFailure;

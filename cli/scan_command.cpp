@@ -102,8 +102,8 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
     const std::vector<Label> labels = TableLabels(spots, addresses, unplaced);
     out.Write(LabelScript(options.exportTool, file, labels));
     if (unplaced > 0) {
-      err.Write("vantorel: " + EscapeForTerminal(file) + ": " + std::to_string(unplaced) +
-                " table(s) lie outside the loaded sections and have no label\n");
+      err.Write("vantorel: " + EscapeForTerminal(file) + ": " + std::to_string(unplaced) + " " +
+                Say(Phrase::TablesWithoutLabel) + "\n");
     }
     return true;
   }
@@ -258,7 +258,7 @@ int RunScan(const Options& options) {
       options.byteOrderGiven ? options.byteOrders : (options.summary ? ByteOrders::Little : ByteOrders::Both);
   OrderedStore ordered;
   if (!ordered.Build(store, orders)) {
-    PrintError(std::string(Say(Phrase::OutOfMemory)) + " (preparing the database)");
+    PrintError(std::string(Say(Phrase::OutOfMemory)) + " " + Say(Phrase::PreparingDatabase));
     return kExitFailure;
   }
   // What the findings of every file need from the database, prepared once.

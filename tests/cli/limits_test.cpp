@@ -19,7 +19,10 @@ class LimitsTest : public CliTest {
 };
 
 TEST_F(LimitsTest, AGroupBeyondTheLimitsIsRefusedWithItsReason) {
-  const ChildResult tooMany = Vantorel({"add", "--db", "db.mvt", Repeated("big.def", "big", "9", 65536)});
+  // The reasons in English, whatever the tests' language.
+  const std::vector<std::string> english = {"LC_ALL=C"};
+  const ChildResult tooMany =
+      VantorelWith(english, {"add", "--db", "db.mvt", Repeated("big.def", "big", "9", 65536)});
   EXPECT_EQ(tooMany.exitCode, 1) << Describe(tooMany);
   EXPECT_NE(tooMany.err.find("more than 65,535 numbers"), std::string::npos) << Describe(tooMany);
   EXPECT_FALSE(Exists("db.mvt"));
@@ -30,7 +33,8 @@ TEST_F(LimitsTest, AGroupBeyondTheLimitsIsRefusedWithItsReason) {
                          return numbers;
                        }() + "}\n"});
   const std::string before = Read("db.mvt");
-  const ChildResult oneMore = Vantorel({"add", "--db", "db.mvt", Repeated("more.def", "more", "7", 1)});
+  const ChildResult oneMore =
+      VantorelWith(english, {"add", "--db", "db.mvt", Repeated("more.def", "more", "7", 1)});
   EXPECT_EQ(oneMore.exitCode, 1) << Describe(oneMore);
   EXPECT_NE(oneMore.err.find("0x00000007 would have more than 65,535 references"), std::string::npos)
       << Describe(oneMore);

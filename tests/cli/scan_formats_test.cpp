@@ -156,7 +156,8 @@ TEST_F(ScanTest, BaseIsRefusedOnKnownFormatsAndWhenNoAddress) {
   EXPECT_EQ(Lines(refused.out).at(0), "fw.bin: 28 bytes, raw, base 0x00001000");
   for (const char* wrong : {"", "0x", "12345678901234567", "0x1G", "-5"}) {
     SCOPED_TRACE(wrong);
-    const ChildResult usage = Vantorel({"scan", "--db", kDatabase, "--base", wrong, plain});
+    // In English whatever the tests' language (the usage test has both).
+    const ChildResult usage = VantorelWith({"LC_ALL=C"}, {"scan", "--db", kDatabase, "--base", wrong, plain});
     EXPECT_EQ(usage.exitCode, 2) << Describe(usage);
     EXPECT_NE(usage.err.find("--base needs a hexadecimal address"), std::string::npos) << usage.err;
   }
@@ -185,7 +186,7 @@ TEST_F(ScanTest, ExportsRefuseWhatTheyCannotWrite) {
   };
   for (const Usage& u : usages) {
     SCOPED_TRACE(u.says);
-    const ChildResult refused = Vantorel(u.arguments);
+    const ChildResult refused = VantorelWith({"LC_ALL=C"}, u.arguments);  // in English, as `says`
     EXPECT_EQ(refused.exitCode, 2) << Describe(refused);
     EXPECT_NE(refused.err.find(u.says), std::string::npos) << refused.err;
   }

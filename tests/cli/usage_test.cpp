@@ -1,5 +1,5 @@
 // The command line's own surface: wrong usage exits 2 with one line and a hint naming
-// the help on standard error, every help path and --version exit 0 on standard output,
+// the help on standard error, in English or, for a ru* locale, in Russian; every help path and --version exit 0 on standard output,
 // and without --db the shipped database beside the executable is used.
 #include <gtest/gtest.h>
 
@@ -10,47 +10,89 @@ namespace {
 
 class UsageTest : public CliTest {};
 
-TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelp) {
+TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelpInTheUsersLanguage) {
   Write("f.bin", std::string(8, '\0'));
   struct Case {
     std::vector<std::string> arguments;
-    const char* hint;  // the help the hint names, after the program's name
+    const char* command;  // the command whose help the hint names, or "" for the program's
+    const char* english;  // the line after "vantorel: "
+    const char* russian;
   };
   const Case cases[] = {
-      {{}, "--help"},
-      {{"frobnicate"}, "--help"},
-      {{"scan"}, "scan --help"},
-      {{"scan", "--db"}, "scan --help"},
-      {{"scan", "--bogus", "f.bin"}, "scan --help"},
-      {{"scan", "-j", "0", "f.bin"}, "scan --help"},
-      {{"scan", "-j", "2x", "f.bin"}, "scan --help"},
-      {{"scan", "--max-size", "12Q", "f.bin"}, "scan --help"},
-      {{"scan", "--json=yes", "f.bin"}, "scan --help"},
-      {{"scan", "--group"}, "scan --help"},
+      {{}, "", "no command given", "не указана команда"},
+      {{"frobnicate"}, "", "unknown command 'frobnicate'", "неизвестная команда 'frobnicate'"},
+      {{"help", "frobnicate"}, "", "unknown command 'frobnicate'", "неизвестная команда 'frobnicate'"},
+      {{"scan"}, "scan", "scan needs at least FILE...", "scan: нужен хотя бы один операнд FILE..."},
+      {{"scan", "--db"}, "scan", "--db needs a value", "--db: нужно значение"},
+      {{"scan", "--group"}, "scan", "--group needs a value", "--group: нужно значение"},
+      {{"scan", "--bogus", "f.bin"}, "scan", "unknown option '--bogus' for scan",
+       "неизвестный параметр '--bogus' для scan"},
+      {{"scan", "--json=yes", "f.bin"}, "scan", "--json takes no value", "--json не принимает значения"},
+      {{"scan", "-j", "0", "f.bin"}, "scan", "-j needs a number from 1 to 256", "-j: нужно число от 1 до 256"},
+      {{"scan", "-j", "2x", "f.bin"}, "scan", "-j needs a number from 1 to 256", "-j: нужно число от 1 до 256"},
+      {{"scan", "--max-size", "12Q", "f.bin"}, "scan",
+       "--max-size needs a number of bytes (with K, M or G: KiB, MiB, GiB)",
+       "--max-size: нужно число байтов (с K, M или G: КиБ, МиБ, ГиБ)"},
+      {{"scan", "--byte-order", "middle", "f.bin"}, "scan", "--byte-order needs little, big or both",
+       "--byte-order: нужно little, big или both"},
+      {{"scan", "--base", "0xZZ", "f.bin"}, "scan", "--base needs a hexadecimal address of at most 16 digits",
+       "--base: нужен шестнадцатеричный адрес не длиннее 16 цифр"},
+      {{"scan", "--export", "vi", "f.bin"}, "scan", "--export needs ida, ghidra, r2 or binja",
+       "--export: нужно ida, ghidra, r2 или binja"},
       // Options that would change nothing in the combination are refused.
-      {{"scan", "--json", "--all", "f.bin"}, "scan --help"},
-      {{"scan", "--json", "--json-lines", "f.bin"}, "scan --help"},
-      {{"scan", "-0", "f.bin"}, "scan --help"},
-      {{"scan", "--files-from", "-", "-"}, "scan --help"},
-      {{"check"}, "check --help"},
-      {{"check", "a.def", "b.def"}, "check --help"},
-      {{"check", "--db", "x.mvt", "a.def"}, "check --help"},  // check reads no database
-      {{"add", "--db", "x.mvt"}, "add --help"},
-      {{"remove", "--db", "x.mvt"}, "remove --help"},
-      {{"show", "--db", "x.mvt"}, "show --help"},
-      {{"groups", "extra"}, "groups --help"},
-      {{"groups", "--json"}, "groups --help"},
-      {{"help", "frobnicate"}, "--help"},
+      {{"scan", "--export", "ida", "--json", "f.bin"}, "scan",
+       "--export writes a script, not a report: leave out --json, --json-lines, --summary and --hits",
+       "--export пишет сценарий, а не отчет: уберите --json, --json-lines, --summary и --hits"},
+      {{"scan", "--export", "ida", "f.bin", "f.bin"}, "scan", "--export writes the script of one FILE",
+       "--export пишет сценарий одного файла (FILE)"},
+      {{"export"}, "export", "export needs the form to write: --yara", "export: укажите, в каком виде писать: --yara"},
+      {{"scan", "--json", "--all", "f.bin"}, "scan",
+       "--all changes only the text report: the JSON forms list every group",
+       "--all меняет только текстовый отчет: в JSON перечислены все группы"},
+      {{"scan", "--json", "--json-lines", "f.bin"}, "scan",
+       "--json and --json-lines are two forms of one output: give one",
+       "--json и --json-lines - две формы одного вывода: укажите одну"},
+      {{"scan", "--summary", "--missing", "f.bin"}, "scan",
+       "--missing lists values in the text report of findings, not with --summary or JSON",
+       "--missing перечисляет значения в текстовом отчете о находках, но не с --summary и не в JSON"},
+      {{"scan", "-0", "f.bin"}, "scan", "-0 describes the list of --files-from, which was not given",
+       "-0 описывает список --files-from, а он не указан"},
+      {{"scan", "--files-from", "-", "-"}, "scan",
+       "standard input cannot be both the list of --files-from and a FILE",
+       "стандартный ввод не может быть и списком --files-from, и файлом (FILE)"},
+      {{"check"}, "check", "check needs DEFINITION_FILE|-", "check: нужен операнд DEFINITION_FILE|-"},
+      {{"check", "a.def", "b.def"}, "check", "check takes one DEFINITION_FILE|-",
+       "check принимает один операнд DEFINITION_FILE|-"},
+      {{"check", "--db", "x.mvt", "a.def"}, "check", "unknown option '--db' for check",  // check reads no database
+       "неизвестный параметр '--db' для check"},
+      {{"add", "--db", "x.mvt"}, "add", "add needs DEFINITION_FILE|-", "add: нужен операнд DEFINITION_FILE|-"},
+      {{"remove", "--db", "x.mvt"}, "remove", "remove needs GROUP", "remove: нужен операнд GROUP"},
+      {{"show", "--db", "x.mvt"}, "show", "show needs GROUP", "show: нужен операнд GROUP"},
+      {{"groups", "extra"}, "groups", "groups takes no operands", "groups не принимает операндов"},
+      {{"groups", "--json"}, "groups", "unknown option '--json' for groups", "неизвестный параметр '--json' для groups"},
+      {{"help", "scan", "add"}, "help", "help takes at most one [COMMAND]",
+       "help принимает не больше одного операнда [COMMAND]"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.arguments));
-    const ChildResult run = Vantorel(c.arguments);
-    EXPECT_EQ(run.exitCode, 2) << Describe(run);
-    EXPECT_EQ(run.out, "");
-    const std::vector<std::string> lines = Lines(run.err);
-    ASSERT_EQ(lines.size(), 2u) << run.err;
-    EXPECT_EQ(lines[0].rfind("vantorel: ", 0), 0u) << run.err;
-    EXPECT_EQ(lines[1], std::string("see '") + text::kProgram + " " + c.hint + "'");
+  struct Language {
+    std::vector<std::string> environment;
+    bool russian;
+    const char* see;  // the hint's first word
+  };
+  // LC_ALL as well as LANG: Wine's tests run with LC_ALL=ru_RU.UTF-8, which would win.
+  const Language languages[] = {{{"LANG=C", "LC_ALL=C"}, false, "see"},
+                                {{"LANG=ru_RU.UTF-8", "LC_ALL=ru_RU.UTF-8"}, true, "см."}};
+  for (const Language& language : languages) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(language.environment[0] + " " + ::testing::PrintToString(c.arguments));
+      const ChildResult run = VantorelWith(language.environment, c.arguments);
+      EXPECT_EQ(run.exitCode, 2) << Describe(run);
+      EXPECT_EQ(run.out, "");
+      const std::vector<std::string> lines = Lines(run.err);
+      ASSERT_EQ(lines.size(), 2u) << run.err;
+      EXPECT_EQ(lines[0], std::string("vantorel: ") + (language.russian ? c.russian : c.english));
+      const std::string named = *c.command != '\0' ? std::string(" ") + c.command : "";
+      EXPECT_EQ(lines[1], std::string(language.see) + " '" + text::kProgram + named + " --help'");
+    }
   }
   EXPECT_FALSE(Exists("x.mvt"));
 }
