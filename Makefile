@@ -107,7 +107,8 @@ fuzz: deps
 	done
 
 # The scan benchmark (a few minutes): corpora and databases under a temporary folder,
-# the tables on standard output and in $(NATIVE)/bench-results.md. A Windows build in
+# then some 75,000 real files of the system against YARA; the tables on standard
+# output and in $(NATIVE)/bench-results.md. A Windows build in
 # $(WINDOWS), when there is one, also runs the stress case under Wine.
 bench: native
 	WINDOWS_BUILD=$(WINDOWS) bench/run-bench $(NATIVE)
