@@ -4,6 +4,7 @@
 
 #include "tests/data_proofs/catalog_access.h"
 #include "tests/data_proofs/hash_implementations.h"
+#include "tests/data_proofs/lsh_implementation.h"
 
 namespace vantorel::data_proofs {
 namespace {
@@ -169,6 +170,51 @@ TEST(HashProofs, WhirlpoolWithNativeAndBigEndianByteTables) {
          {"abc",
           "4e2448a4c6f486bb16b6562c73b4020bf3043e3a731bce721ae1b303d97e6d4c7181eebdb6c57e277d0e3495"
           "7114cbd6c797fc9d95d8b582d225292076d4eef5"}});
+  }
+}
+
+// Crypto++'s LSH vectors (TestVectors/lsh256.txt, made with the reference code): the
+// empty message, one byte, one byte short of a block, and a block of zeros, whose
+// padding takes a second block.
+struct LshCase {
+  std::size_t digestBytes;
+  const char *message, *digest;
+};
+const LshCase kLshCases[] = {
+    {28,
+     "",
+     "48a0d55b2b3d91f26e06f7110fe9ce8ea0e2656bbe344cb1c5930653"},
+    {28,
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000",
+     "ba4793d003dc5d4de44ebfbecb1430a13a69f41664d04436984e4cf3"},
+    {32,
+     "",
+     "f3cd416a03818217726cb47f4e4d2881c9c29fd445c18b66fb19dea1a81007c1"},
+    {32,
+     "ce",
+     "862f86db654094840d86df7881732fd69b7227ee4f7943868162feb733a9ca5b"},
+    {32,
+     "4736cec0425fa500d737100811587619e431b753f3886333d65d2be10b1643b3"
+     "0b0156fc7257df9933c35d48af2fa7ea4337ac3ba6605f450aadea9e5369631a"
+     "835aa2a59260563a2788e1459faf3f12e92b683f0d714b158e2e63a58d6c842d"
+     "a058ff23cfd6e8787572cd1147c55859fbeaabcf592641df5d3167321e8f70",
+     "82c7c18f22f752725ce8c29364e5f87c4be0294c484dc363474885ba8aab38dd"},
+    {32,
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000",
+     "d44fdd8a41c88053f3409a7c298fb6f51ab8e3add1f3412440313cdef54005a4"}};
+
+TEST(HashProofs, Lsh256InitialValuesAndStepConstants) {
+  const auto& steps = BlockValues("lsh256", 2, 208);
+  for (const LshCase& c : kLshCases) {
+    SCOPED_TRACE(c.message);
+    const auto& iv = BlockValues("lsh256", c.digestBytes == 28 ? 0 : 1, 16);
+    EXPECT_EQ(HexOf(Lsh256(iv, steps, BytesOfHex(c.message), c.digestBytes)), c.digest);
   }
 }
 

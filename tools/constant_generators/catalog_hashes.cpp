@@ -260,6 +260,22 @@ std::vector<ConstantGroup> HashGroups() {
                      "digits, packed four bytes a word. It is MD2's only table."},
                     {{"S-box PI_SUBST[0..255], four bytes a word", PackBytes(md2.data(), 256)}}});
 
+
+  // LSH-256's step constants: SC_j[l] = SC_(j-1)[l] + (SC_(j-1)[l] <<< 8) from SC_0.
+  const auto& firstStep = Lsh256FirstStepConstant();
+  std::vector<std::uint32_t> lshSteps(firstStep.begin(), firstStep.end());
+  for (std::size_t k = 8; k < 26 * 8; ++k) {
+    const std::uint32_t previous = lshSteps[k - 8];
+    lshSteps.push_back(previous + (previous << 8 | previous >> 24));
+  }
+  groups.push_back({"lsh256",
+                    "LSH-256 (initial values and step constants, 32-bit words)",
+                    {"LSH-256 (KISA, 2014; KS X 3262): the initial values of its 224- and",
+                     "256-bit digests and its 26 step constants, SC_j[l] = SC_(j-1)[l] +",
+                     "(SC_(j-1)[l] <<< 8)."},
+                    {{"initial value of LSH-256-224", {Lsh256Iv224().begin(), Lsh256Iv224().end()}},
+                     {"initial value of LSH-256-256", {Lsh256Iv256().begin(), Lsh256Iv256().end()}},
+                     {"step constants SC_0..SC_25", lshSteps}}});
   return groups;
 }
 

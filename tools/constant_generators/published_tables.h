@@ -33,5 +33,8 @@ const std::array<std::uint32_t, 256>& Sober128Sbox();
 const std::array<std::uint8_t, 64>& SharkInverseDiffusion();
 const std::array<std::uint32_t, 512>& MarsSbox();
 const std::array<std::uint8_t, 1024>& KalynaSboxes();
+const std::array<std::uint32_t, 16>& Lsh256Iv224();
+const std::array<std::uint32_t, 16>& Lsh256Iv256();
+const std::array<std::uint32_t, 8>& Lsh256FirstStepConstant();
 
 }  // namespace vantorel::generators
