@@ -1,5 +1,5 @@
 // A test seam that makes the N-th file operation of a kind fail, so tests can show
-// that a failed save loses nothing. Disarmed it costs one comparison per operation.
+// that a failed save loses nothing. Disarmed it costs two comparisons per operation.
 // Not thread-safe: tests arm it on the thread that runs the operation.
 #pragma once
 
@@ -14,5 +14,9 @@ void ArmFault(FaultPoint point, int n);
 void DisarmFaults();
 // Called by the platform layer before each operation; true means "fail this one".
 bool CheckFault(FaultPoint point);
+// A test's look at each operation as it comes, before CheckFault answers: a child
+// process may stop itself there, to be killed in the middle of a save. nullptr ends it.
+using FaultObserver = void (*)(FaultPoint point);
+void SetFaultObserver(FaultObserver observer);
 
 }  // namespace vantorel

@@ -25,6 +25,14 @@ enum class ReplaceOutcome {
 // On any outcome but Replaced the old file is untouched and no temporary file is left.
 ReplaceOutcome ReplaceFileContents(const char* path, std::span<const std::uint8_t> bytes);
 
+// Removes the temporary files that writers killed during a save left beside `path`
+// (the link's target when it is a link): files of the name a save gives them, this
+// user's, whose writer is gone (on POSIX: no process holds the lock a writer keeps on
+// its temporary file, and none has the PID its name holds; on Windows: no process has
+// it open, as a writer holds it open unshared). Anything else is left. Returns how many
+// were removed.
+int RemoveStaleTemporaries(const char* path);
+
 // The file `path` finally names once every symbolic link on the way is followed, or
 // `path` itself when it is not a link, names nothing yet, or cannot be resolved.
 std::string ResolveLinks(const char* path);

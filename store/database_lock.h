@@ -15,6 +15,8 @@ class DatabaseWriteLock {
  public:
   // Blocks until the lock for the database at `databasePath` is held, or it cannot be
   // had (a folder that cannot take the lock file, where no save could work either).
+  // Once it is held, the temporary files killed writers left beside the database are
+  // removed (RemoveStaleTemporaries).
   explicit DatabaseWriteLock(const char* databasePath);
   bool held() const { return lock_.held(); }
 

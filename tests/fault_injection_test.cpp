@@ -11,6 +11,7 @@
 
 #include "platform/fault_injection.h"
 #include "store/constant_store.h"
+#include "store/database_lock.h"
 #include "tests/test_support.h"
 
 #if !defined(_WIN32)
@@ -217,6 +218,11 @@ TEST(SaveInterrupted, KilledMidSaveLeavesTheOldOrTheNewFileWhole) {
   EXPECT_GT(leftTemporary, 0);
   EXPECT_GT(foundSmall, 0);
   EXPECT_GT(foundLarge, 0);
+  // What the killed writers left goes as soon as a writer holds the lock.
+  {
+    const DatabaseWriteLock lock(path.c_str());
+    EXPECT_EQ(testing::TemporariesIn(dir), 0);
+  }
 
   ASSERT_EQ(large.Save(path.c_str()), kStatusOk);
   EXPECT_EQ(ReadFileBytes(path), largeImage);

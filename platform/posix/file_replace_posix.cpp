@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +28,13 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
                   temporaryCounter.fetch_add(1), static_cast<unsigned long>(random()));
     name = target + suffix;
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      // Held while the file is written (the system drops it if this process dies);
+      // after the close this live process answers for the file by the PID in its name.
+      while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
+      return fd;
+    }
     if (errno != EEXIST && errno != EINTR) return -1;
   }
   return -1;

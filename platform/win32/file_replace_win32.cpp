@@ -20,7 +20,7 @@ HANDLE CreateTemporary(const std::string& target, std::string& name) {
   if (CheckFault(FaultPoint::Create)) return INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%lx%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
+    std::snprintf(suffix, sizeof suffix, ".%lx.%x.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                   temporaryCounter.fetch_add(1));
     name = target + suffix;
     HANDLE file = CreateFileW(WidePath(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,

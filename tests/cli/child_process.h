@@ -18,6 +18,9 @@ struct ChildRun {
   std::vector<std::string> environment;
   // POSIX: the child's address space limit in bytes (RLIMIT_AS), 0 for the caller's.
   unsigned long long addressSpaceLimit = 0;
+  // POSIX: the largest file the child may write (RLIMIT_FSIZE; a write past it ends the
+  // child with SIGXFSZ), 0 for the caller's.
+  unsigned long long fileSizeLimit = 0;
 };
 
 struct ChildResult {

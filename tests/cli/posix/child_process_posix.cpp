@@ -68,6 +68,10 @@ ChildResult RunChild(const ChildRun& run) {
       const rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
+    if (run.fileSizeLimit != 0) {
+      const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     execve(run.program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
