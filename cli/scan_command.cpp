@@ -182,8 +182,18 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
     return false;
   }
   AddressMap addresses;
-  if (!ChooseMap(style, options, file, session.view(), addresses, out, err)) {
+  StringSink mapOut;
+  StringSink mapErr;
+  if (!ChooseMap(style, options, file, session.view(), addresses, mapOut, mapErr)) {
     session.Finish();
+    // Headers read after a cut are zeros, not the file's: the refusal they led to is
+    // not this file's either.
+    if (session.fileChanged()) {
+      WriteFailure(style, {file, FileProblem::Changed, {}}, out, err);
+    } else {
+      out.Write(mapOut.text());
+      err.Write(mapErr.text());
+    }
     return false;
   }
   ScanOutcome outcome;

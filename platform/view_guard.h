@@ -12,7 +12,8 @@
 namespace vantorel {
 
 // Guards the view of `size` bytes at `begin`; returns its slot, or -1 when it cannot be
-// guarded (too many guarded at once, or no guard on this platform).
+// guarded (no memory for one more slot, or no guard on this platform). Any number of
+// views may be guarded at once.
 int GuardView(const void* begin, std::size_t size);
 // Ends the guard of the slot (before the view is unmapped). Harmless for -1.
 void UnguardView(int slot);

@@ -4,9 +4,13 @@
 
 #include "tests/test_support.h"
 
+#include <string>
+#include <vector>
+
 #if !defined(_WIN32)
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,6 +129,45 @@ TEST(MappedFile, ABusErrorElsewhereStillEndsTheProcess) {
   // the signal ends the child its own way, which counts as ended too.
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   EXPECT_TRUE(code != 3 && code != 10 && code != 11) << "status " << status;
+}
+
+// More views open at once than one block of guard slots holds (scans on many threads,
+// the Python package's pool): each is guarded, so each cut file reads as zeros and says
+// so. In a child, since an unguarded view would end the process.
+TEST(MappedFile, EveryOneOfManyOpenViewsIsGuarded) {
+  TempDir dir;
+  constexpr int kViews = 600;
+  const Bytes bytes(2 * 65536, 0x5A);
+  for (int i = 0; i < kViews; ++i) testing::WriteFileBytes(dir.Path(std::to_string(i)), bytes);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 1024 && files.rlim_max >= 1024) {
+      files.rlim_cur = 1024;
+      setrlimit(RLIMIT_NOFILE, &files);
+    }
+    std::vector<MappedFile> views(kViews);
+    for (int i = 0; i < kViews; ++i) {
+      if (views[i].OpenRead(dir.Path(std::to_string(i)).c_str()) == nullptr) _exit(3);
+    }
+    for (int i = 0; i < kViews; ++i) {
+      if (truncate(dir.Path(std::to_string(i)).c_str(), 100) != 0) _exit(3);
+    }
+    for (int i = 0; i < kViews; ++i) {
+      if (views[i].view()[0] != 0x5A || views[i].view()[bytes.size() - 1] != 0 || !views[i].changed()) _exit(4);
+    }
+    // Slots are reused once their views close.
+    views.clear();
+    MappedFile again;
+    testing::WriteFileBytes(dir.Path("again"), bytes);
+    if (again.OpenRead(dir.Path("again").c_str()) == nullptr || again.changed()) _exit(5);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 #endif  // !_WIN32

@@ -11,10 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "formats/address_map.h"
 #include "platform/fault_injection.h"
 #include "platform/file_system.h"
 #include "tests/pe_builder.h"
 #include "tests/test_support.h"
+
+#if !defined(_WIN32)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace vantorel {
 namespace {
@@ -251,6 +257,34 @@ TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
     EXPECT_EQ(MarkerHits(store, session).size(), static_cast<std::size_t>(step.isPeImage));
   }
 }
+
+#if !defined(_WIN32)
+// The address map's headers are read from the session's view after Begin, as the
+// command line and the Python package read them; a file cut between the opening and
+// that read (here: to nothing, so even the first page is gone) gives zeros to the header
+// reader, never a signal, and the scan says the file changed. In a child, since an
+// unguarded read would end the process.
+TEST_F(ScanSessionTest, AFileCutBeforeItsHeadersAreReadGivesZerosAndSaysSo) {
+  testing::PeImage image;
+  image.sections = {{".text", 0x1000, 0x20000, 0x1000}};
+  const std::string pe = Write("image.exe", WithMarkerAt(testing::BuildPeImage(image), 0x1010));
+  ASSERT_EQ(BuildAddressMap(testing::ReadFileBytes(pe)).format, FileFormat::Pe);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (session.Begin(pe.c_str()) != ScanStart::Ready || truncate(pe.c_str(), 0) != 0) _exit(3);
+    const AddressMap map = BuildAddressMap(session.view());
+    RecordingNotices notices;
+    session.Run(store, notices);
+    session.Finish();
+    _exit(map.format == FileFormat::PlainData && session.fileChanged() && MarkerHits(store, session).empty() ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 }  // namespace
 }  // namespace vantorel

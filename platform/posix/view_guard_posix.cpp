@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #include "platform/view_guard.h"
 
@@ -19,11 +20,28 @@ struct Slot {
   std::atomic<bool> changed{false};
 };
 
-constexpr int kSlots = 256;
-Slot slots[kSlots];
+// Slots come in blocks chained one after another: as many views as are open at once
+// (scans on many threads) are each guarded. A block, once chained, stays for the life
+// of the process, so the handler can walk the chain at any moment.
+constexpr int kSlotsPerBlock = 256;
+struct SlotBlock {
+  Slot slots[kSlotsPerBlock];
+  std::atomic<SlotBlock*> next{nullptr};
+};
+
+SlotBlock firstBlock;
+std::mutex growth;
 std::uintptr_t pageSize = 4096;
 struct sigaction previousAction;
 std::once_flag installOnce;
+
+Slot* SlotAt(int index) {
+  if (index < 0) return nullptr;
+  SlotBlock* block = &firstBlock;
+  for (int skip = index / kSlotsPerBlock; skip > 0 && block != nullptr; --skip)
+    block = block->next.load(std::memory_order_acquire);
+  return block != nullptr ? &block->slots[index % kSlotsPerBlock] : nullptr;
+}
 
 // Passes a fault that is not ours on as if this handler were not there.
 void PassOn(int signal, siginfo_t* info, void* context) {
@@ -44,20 +62,22 @@ void PassOn(int signal, siginfo_t* info, void* context) {
 
 void OnBusError(int signal, siginfo_t* info, void* context) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-  for (Slot& slot : slots) {
+  for (SlotBlock* block = &firstBlock; block != nullptr; block = block->next.load(std::memory_order_acquire)) {
+    for (Slot& slot : block->slots) {
     const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
     const std::uintptr_t end = slot.end.load(std::memory_order_acquire);
-    if (begin == 0 || at < begin || at >= end) continue;
-    // Every page from the one touched to the end of the view lies past the file's new
-    // end or soon may: zeros in their place, once, rather than a signal per page.
-    const std::uintptr_t from = at & ~(pageSize - 1);
-    const std::uintptr_t to = (end + pageSize - 1) & ~(pageSize - 1);
-    slot.changed.store(true, std::memory_order_release);
-    if (mmap(reinterpret_cast<void*>(from), to - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
-        MAP_FAILED) {
-      PassOn(signal, info, context);
+      if (begin == 0 || at < begin || at >= end) continue;
+      // Every page from the one touched to the end of the view lies past the file's new
+      // end or soon may: zeros in their place, once, rather than a signal per page.
+      const std::uintptr_t from = at & ~(pageSize - 1);
+      const std::uintptr_t to = (end + pageSize - 1) & ~(pageSize - 1);
+      slot.changed.store(true, std::memory_order_release);
+      if (mmap(reinterpret_cast<void*>(from), to - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+               0) == MAP_FAILED) {
+        PassOn(signal, info, context);
+      }
+      return;
     }
-    return;
   }
   PassOn(signal, info, context);
 }
@@ -78,26 +98,43 @@ int GuardView(const void* begin, std::size_t size) {
   if (begin == nullptr || size == 0) return -1;
   std::call_once(installOnce, Install);
   const auto first = reinterpret_cast<std::uintptr_t>(begin);
-  for (int i = 0; i < kSlots; ++i) {
-    std::uintptr_t expected = 0;
-    // Claimed with a placeholder so no other thread takes it; the range follows.
-    if (!slots[i].begin.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) continue;
-    slots[i].changed.store(false, std::memory_order_relaxed);
-    slots[i].end.store(first + size, std::memory_order_release);
-    slots[i].begin.store(first, std::memory_order_release);
-    return i;
+  for (;;) {
+    int index = 0;
+    SlotBlock* last = nullptr;
+    for (SlotBlock* block = &firstBlock; block != nullptr; block = block->next.load(std::memory_order_acquire)) {
+      for (Slot& slot : block->slots) {
+        std::uintptr_t expected = 0;
+        // Claimed with a placeholder so no other thread takes it; the range follows.
+        if (slot.begin.compare_exchange_strong(expected, 1, std::memory_order_acq_rel)) {
+          slot.changed.store(false, std::memory_order_relaxed);
+          slot.end.store(first + size, std::memory_order_release);
+          slot.begin.store(first, std::memory_order_release);
+          return index;
+        }
+        ++index;
+      }
+      last = block;
+    }
+    // Every slot is taken: chain one more block, unless another thread just did.
+    const std::lock_guard<std::mutex> lock(growth);
+    if (last->next.load(std::memory_order_acquire) == nullptr) {
+      SlotBlock* fresh = new (std::nothrow) SlotBlock;
+      if (fresh == nullptr) return -1;
+      last->next.store(fresh, std::memory_order_release);
+    }
   }
-  return -1;
 }
 
 void UnguardView(int slot) {
-  if (slot < 0 || slot >= kSlots) return;
-  slots[slot].end.store(0, std::memory_order_release);
-  slots[slot].begin.store(0, std::memory_order_release);
+  Slot* at = SlotAt(slot);
+  if (at == nullptr) return;
+  at->end.store(0, std::memory_order_release);
+  at->begin.store(0, std::memory_order_release);
 }
 
 bool ViewChanged(int slot) {
-  return slot >= 0 && slot < kSlots && slots[slot].changed.load(std::memory_order_acquire);
+  const Slot* at = SlotAt(slot);
+  return at != nullptr && at->changed.load(std::memory_order_acquire);
 }
 
 }  // namespace vantorel
