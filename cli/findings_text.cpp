@@ -1,40 +1,16 @@
 #include "cli/findings_text.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 
 #include "platform/cp1251.h"
 #include "cli/file_format.h"
+#include "cli/printf_text.h"
 #include "platform/text_order.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
 
 namespace vantorel::cli {
 namespace {
-
-// Checked as the printf of the build: mingw's own (which knows %zu) in the Windows build.
-#ifdef __MINGW_PRINTF_FORMAT
-void Appendf(std::string& out, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 2, 3)));
-#else
-void Appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-#endif
-void Appendf(std::string& out, const char* format, ...) {
-  // Measured first, so a line of any length (a long group or block name) comes out whole.
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  if (n > 0) {
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, again);
-    out.resize(at + static_cast<std::size_t>(n));
-  }
-  va_end(again);
-}
 
 std::string Utf8(const std::string& cp1251) { return Cp1251ToUtf8(cp1251); }
 

@@ -1,7 +1,5 @@
 #include "cli/scan_report.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <functional>
 
 #include "cli/findings_json.h"
@@ -10,30 +8,13 @@
 #include "cli/hit_rows.h"
 #include "cli/json_writer.h"
 #include "cli/messages.h"
+#include "cli/printf_text.h"
 #include "cli/text_escape.h"
 #include "platform/cp1251.h"
 #include "scan/byte_order.h"
 
 namespace vantorel::cli {
 namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
-  va_end(args);
-  std::string out;
-  if (n > 0) {
-    out.resize(static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data(), out.size(), format, again);
-    out.resize(static_cast<std::size_t>(n));
-  }
-  va_end(again);
-  return out;
-}
 
 // A database or scanned-file text (code page 1251) for the terminal.
 std::string Shown(const std::string& cp1251) { return EscapeForTerminal(Cp1251ToUtf8(cp1251)); }
