@@ -4,20 +4,22 @@
 
 namespace vantorel {
 
+bool AppendHitBlock(HitBlocks& blocks) {
+  std::unique_ptr<HitSlot[]> fresh(new (std::nothrow) HitSlot[HitPool::kBlockSize]);
+  if (!fresh) return false;
+  try {
+    blocks.push_back(std::move(fresh));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 std::uint32_t HitPool::Allocate(std::uint32_t next, std::uint32_t item) {
   if (used_ >= kCapacity || next_ >= kNoNode) return kNoNode;
   const std::uint64_t index = next_;
   const std::size_t block = static_cast<std::size_t>(index >> kShift);
-  if (block == blocks_.size()) {
-    // Blocks are never moved, so nodes stay put and growth costs no copy of the hits.
-    std::unique_ptr<HitSlot[]> fresh(new (std::nothrow) HitSlot[kBlockSize]);
-    if (!fresh) return kNoNode;
-    try {
-      blocks_.push_back(std::move(fresh));
-    } catch (const std::bad_alloc&) {
-      return kNoNode;
-    }
-  }
+  if (block == blocks_.size() && !AppendHitBlock(blocks_)) return kNoNode;
   blocks_[block][index & kMask].node = HitNode{next, item};
   ++next_;
   ++used_;

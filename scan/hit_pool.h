@@ -31,6 +31,12 @@ union HitSlot {
 };
 static_assert(sizeof(HitSlot) == 8, "a hit costs 8 bytes");
 
+// Blocks of HitPool::kBlockSize slots, never moved once made, so that slots stay put and
+// growth costs no copy of the hits.
+using HitBlocks = std::vector<std::unique_ptr<HitSlot[]>>;
+// Appends a new block to `blocks`; false, with `blocks` unchanged, when memory ran out.
+bool AppendHitBlock(HitBlocks& blocks);
+
 class HitPool {
  public:
   static constexpr unsigned kShift = 16;
@@ -57,7 +63,7 @@ class HitPool {
 
  private:
   static constexpr std::uint32_t kMask = kBlockSize - 1;
-  std::vector<std::unique_ptr<HitSlot[]>> blocks_;
+  HitBlocks blocks_;
   std::uint64_t next_ = 0;  // index the next Allocate fills
   std::uint64_t used_ = 0;  // nodes in use
 };

@@ -1,7 +1,5 @@
 #include "scan/hit_records.h"
 
-#include <new>
-
 namespace vantorel {
 
 std::uint32_t HitBudget::Take() {
@@ -17,13 +15,7 @@ std::uint32_t HitBudget::Take() {
 }
 
 bool HitRecords::Grow() {
-  std::unique_ptr<HitSlot[]> block(new (std::nothrow) HitSlot[kBlockSize]);
-  if (!block) return false;
-  try {
-    blocks_.push_back(std::move(block));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  if (!AppendHitBlock(blocks_)) return false;
   fill_ = 0;
   return true;
 }

@@ -57,7 +57,7 @@ class HitRecords {
   bool Grow();
 
   HitBudget& budget_;
-  std::vector<std::unique_ptr<HitSlot[]>> blocks_;
+  HitBlocks blocks_;
   std::uint32_t fill_ = kBlockSize;  // hits in the last block (none yet: "full")
   std::uint32_t granted_ = 0;        // hits drawn from the budget and not yet used
   std::uint64_t size_ = 0;
