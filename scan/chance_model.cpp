@@ -101,12 +101,33 @@ std::uint64_t ChanceModel::WindowFor(std::uint32_t span) {
   return std::bit_ceil(std::max<std::uint64_t>(span, 4));
 }
 
+double ChanceModel::WithoutCoOccurrence(const Occurrence& occurrence) const {
+  return std::min(finding_thresholds::kCoOccurrenceFactor * Fill(occurrence.distinct, occurrence.span()),
+                  finding_thresholds::kWholeRunFactor * Whole(occurrence.whole));
+}
+
 double ChanceModel::Chance(const Occurrence& occurrence) {
-  // The fill bound costs little; when it alone settles the occurrence below every
-  // threshold and the display floor, the co-occurrence tail need not be built.
-  const double fill = Fill(occurrence.distinct, occurrence.span());
-  if (2.0 * fill < finding_thresholds::kChanceFloor) return 2.0 * fill;
-  return std::min(1.0, 2.0 * std::min(CoOccurrence(occurrence.strong, occurrence.span()), fill));
+  // The fill and whole-run bounds cost little; when they settle the occurrence below
+  // every threshold and the display floor, the co-occurrence tail need not be built.
+  const double others = WithoutCoOccurrence(occurrence);
+  if (others < finding_thresholds::kChanceFloor) return others;
+  return std::min(
+      1.0, std::min(finding_thresholds::kCoOccurrenceFactor * CoOccurrence(occurrence.strong, occurrence.span()),
+                    others));
+}
+
+// A whole run of n values starts at one of the group's H hits, with one of the strides,
+// and each of its n - 1 further slots holds a value of the group. Under hits at random
+// places a given offset holds one with probability H/N, and a word of a word-shuffled
+// file, which keeps the run's alignment, 4H/N at most. Low-information values count as
+// any other here: structured data holds runs of them, but not every value of a block
+// laid out whole with nothing between, which is what makes a run whole.
+double ChanceModel::Whole(std::uint32_t values) const {
+  if (values < finding_thresholds::kMinWholeValues) return 1.0;
+  const double slot = std::min(1.0, 4.0 * static_cast<double>(groupHits_) / static_cast<double>(offsets_));
+  const double bound = static_cast<double>(groupHits_) * finding_thresholds::kFillStrides *
+                       std::pow(slot, static_cast<double>(values - 1));
+  return std::min(1.0, bound);
 }
 
 double ChanceModel::CoOccurrence(std::uint32_t strong, std::uint32_t span) {

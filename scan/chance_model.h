@@ -7,8 +7,12 @@
 //     Poisson-binomial tail where value v (c_v hits at random places) falls in W with
 //     probability 1 - (1 - W/N)^c_v;
 //   fill: n distinct values over S 4-byte slots get F * H * strides * P(Bin(S - 1, q)
-//     >= n - 1), q = finding_thresholds::kFillSlotChance.
-// The occurrence's chance is min(1, 2 * the smaller). One model per group and byte
+//     >= n - 1), q = finding_thresholds::kFillSlotChance;
+//   whole run: a run of n hits at one distance holding whole blocks gets H * strides *
+//     min(1, 4H/N)^(n - 1), each slot after the first holding a value of the group.
+// The occurrence's chance is the least of each bound divided by its share of the
+// chance (finding_thresholds::kWholeRunShare for the whole run, half of the rest for
+// each other), and at most 1. One model per group and byte
 // order; the tail for a width is computed once and reused. Not thread-safe.
 #pragma once
 
@@ -38,6 +42,12 @@ class ChanceModel {
   void Expect(std::uint32_t strong, std::uint32_t span);
   // The fill bound alone for `distinct` values within `span` bytes.
   double Fill(std::uint32_t distinct, std::uint32_t span) const;
+  // The whole-run bound alone for a whole run of `values` values (Occurrence::whole); 1
+  // below finding_thresholds::kMinWholeValues.
+  double Whole(std::uint32_t values) const;
+  // The least of the fill and whole-run bounds, each divided by its share: when it is
+  // below the display floor the co-occurrence bound is not needed.
+  double WithoutCoOccurrence(const Occurrence& occurrence) const;
 
   // The window width the bound uses for a span: the next power of two, at least 4.
   static std::uint64_t WindowFor(std::uint32_t span);

@@ -43,6 +43,20 @@ inline constexpr double kOwnTableShare = 1.5;
 // Bytes in arithmetic progression are weak when the step is at most this (either way).
 inline constexpr int kWeakProgressionStep = 8;
 
+// A run of consecutive hits at one distance that holds every value of each block it
+// touches, each once, is a table laid out whole; it is judged by its own bound from this
+// many values on (four words: an S-box of 16 bytes, an initial state).
+inline constexpr std::uint32_t kMinWholeValues = 4;
+
+// An occurrence is judged by three bounds (co-occurrence, fill, whole run), each paying
+// for having tried the others by a share of the chance (a weighted union bound): the
+// whole run, far the strongest where it applies (a whole table of 16 words gives 1e-50),
+// takes this small share, the other two half of the rest each, so that their chances
+// stay within a tenth of a percent of twice the smaller.
+inline constexpr double kWholeRunShare = 1.0 / 1024;
+inline constexpr double kCoOccurrenceFactor = 2.0 / (1.0 - kWholeRunShare);  // and the fill's
+inline constexpr double kWholeRunFactor = 1.0 / kWholeRunShare;
+
 // Chances below this are shown as "< 1e-12": the bound is not meant to be read closer.
 inline constexpr double kChanceFloor = 1e-12;
 

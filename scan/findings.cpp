@@ -16,23 +16,35 @@ std::vector<OccurrenceBuilder::Value> FindingsBuilder::Shape(const FindingInput&
   return values;
 }
 
-GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) const {
-  return OpenFound(Shape(input), input.blocks.size(), direction);
+namespace {
+
+std::vector<std::uint32_t> BlockValues(const FindingInput& input) {
+  std::vector<std::uint32_t> blockValues(input.blocks.size(), 0);
+  for (const FindingValue& v : input.values) {
+    if (v.block < blockValues.size()) ++blockValues[v.block];
+  }
+  return blockValues;
 }
 
-GroupHits FindingsBuilder::OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::size_t blockCount,
-                                     HitDirection direction) const {
-  return GroupHits(OccurrenceBuilder(std::move(shape), static_cast<std::uint16_t>(blockCount), direction));
+}  // namespace
+
+GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) const {
+  return OpenFound(Shape(input), BlockValues(input), direction);
+}
+
+GroupHits FindingsBuilder::OpenFound(std::vector<OccurrenceBuilder::Value> shape,
+                                     std::vector<std::uint32_t> blockValues, HitDirection direction,
+                                     bool wholeRuns) const {
+  const auto blockCount = static_cast<std::uint16_t>(blockValues.size());
+  if (!wholeRuns) blockValues.clear();
+  return GroupHits(OccurrenceBuilder(std::move(shape), blockCount, direction, std::move(blockValues)));
 }
 
 void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
   // Every value was opened, at its own index.
   std::vector<std::uint32_t> all(input.values.size());
   for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
-  std::vector<std::uint32_t> blockValues(input.blocks.size(), 0);
-  for (const FindingValue& v : input.values) {
-    if (v.block < blockValues.size()) ++blockValues[v.block];
-  }
+  std::vector<std::uint32_t> blockValues = BlockValues(input);
   CloseFound(std::move(input), std::move(all), std::move(blockValues), std::move(hits));
 }
 
@@ -59,7 +71,7 @@ void FindingsBuilder::CloseFound(FindingInput input, std::vector<std::uint32_t> 
   // The widest need per window first, so that each window's tail is built once (and
   // none for occurrences the fill bound settles alone, see ChanceModel::Chance).
   for (const Occurrence& o : finding.occurrences) {
-    if (2.0 * model.Fill(o.distinct, o.span()) < finding_thresholds::kChanceFloor) continue;
+    if (model.WithoutCoOccurrence(o) < finding_thresholds::kChanceFloor) continue;
     model.Expect(o.strong, o.span());
   }
   for (std::size_t i = 0; i < finding.occurrences.size(); ++i) {

@@ -78,9 +78,10 @@ class FindingsBuilder {
   // `found` are the indexes into input.values of the values with hits, ascending, and
   // `shape` their blocks and weakness (Shape(input) at those indexes), worked out once.
   // The hits are fed with the position in `found` as the value; `blockValues` are the
-  // group's distinct values in each block.
-  GroupHits OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::size_t blockCount,
-                      HitDirection direction) const;
+  // group's distinct values in each block. `wholeRuns` false skips looking for whole
+  // runs, for a caller that knows none can be (no block has all its values found).
+  GroupHits OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::vector<std::uint32_t> blockValues,
+                      HitDirection direction, bool wholeRuns = true) const;
   void CloseFound(FindingInput input, std::vector<std::uint32_t> found, std::vector<std::uint32_t> blockValues,
                   GroupHits hits);
   // Each value's block and weakness (IsWeakValue).

@@ -18,6 +18,10 @@ struct Occurrence {
   std::uint32_t strong = 0;    // of which not weak (IsWeakValue)
   std::uint32_t stride = 0;    // the most frequent distance between consecutive hits
   std::vector<std::uint16_t> blocks;  // the group's blocks it holds values of, ascending
+  // Values of its longest whole run: consecutive hits at one distance, each a value not
+  // yet in the run, that together hold every value of each block they touch (a table
+  // laid out whole); 0 when it has none of finding_thresholds::kMinWholeValues or more.
+  std::uint32_t whole = 0;
   double chance = 1.0;         // filled by the chance model
   // Bytes from the first hit's first byte to the last hit's last byte.
   std::uint32_t span() const { return last - first + 4; }
@@ -31,8 +35,11 @@ class OccurrenceBuilder {
     std::uint16_t block = 0;  // 0 .. blockCount-1
     bool weak = false;
   };
-  // `values[v]` describes the group's value v.
-  OccurrenceBuilder(std::vector<Value> values, std::uint16_t blockCount, HitDirection direction);
+  // `values[v]` describes the group's value v. `blockSizes[b]`, when given, is the
+  // number of distinct values of block b in the whole group (fed or not), which whole
+  // runs are judged by; without them no run is whole.
+  OccurrenceBuilder(std::vector<Value> values, std::uint16_t blockCount, HitDirection direction,
+                    std::vector<std::uint32_t> blockSizes = {});
 
   // One hit of value v (an index into values) at `offset`. Hits must come in the
   // direction given; a hit less than 4 bytes from the previous one kept is ignored.
@@ -51,6 +58,15 @@ class OccurrenceBuilder {
 
  private:
   void Close();
+  // The run of consecutive hits at one distance being followed inside the occurrence.
+  struct RunCount {
+    std::uint32_t values = 0;
+    std::uint32_t incomplete = 0;  // blocks touched whose values are not all in the run
+  };
+  void StartRun(std::uint32_t value);
+  void AddToRun(std::uint32_t value);
+  void Count(RunCount& run, std::vector<std::uint64_t>& stamp, std::vector<std::uint32_t>& count, std::uint64_t id,
+             std::uint16_t block);
 
   std::vector<Value> values_;
   HitDirection direction_;
@@ -68,6 +84,17 @@ class OccurrenceBuilder {
   std::uint32_t hits_ = 0, distinct_ = 0, strong_ = 0;
   std::uint64_t singleValueRuns_ = 0;
   std::vector<Occurrence> done_;
+  // The whole-run check: the run number each value and block was last counted in and
+  // the values of each block counted, for the run and for its tail since it last
+  // entered another block.
+  std::vector<std::uint32_t> blockSizes_;
+  std::vector<std::uint64_t> valueInRun_;
+  std::vector<std::uint64_t> blockInRun_, blockInTail_;
+  std::vector<std::uint32_t> blockRunCount_, blockTailCount_;
+  RunCount runState_, tail_;
+  std::uint64_t lattice_ = 0, tailId_ = 0;
+  std::uint32_t runCount_ = 0, runDistance_ = 0, lastValue_ = 0, whole_ = 0;
+  std::uint16_t lastBlock_ = 0;
 };
 
 }  // namespace vantorel

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/text_order.h"
+#include "scan/finding_thresholds.h"
 
 namespace vantorel {
 namespace {
@@ -157,6 +158,7 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
   std::vector<std::uint64_t> keys, spare;
   std::vector<Member> members;
   std::vector<OccurrenceBuilder::Value> shape;
+  std::vector<std::uint32_t> foundInBlock;
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     if (foundStart[g] == foundStart[g + 1]) continue;
     const Group& group = groups_[g];
@@ -172,7 +174,15 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
       members.push_back(group.members[v]);
       shape.push_back(group.shape[v]);
     }
-    GroupHits hits = builder.OpenFound(shape, input.blocks.size(), HitDirection::Descending);
+    // A run can be whole only over blocks whose every value has hits.
+    foundInBlock.assign(group.blockValues.size(), 0);
+    for (const OccurrenceBuilder::Value& v : shape) ++foundInBlock[v.block];
+    std::uint32_t wholeBlocksValues = 0;
+    for (std::size_t b = 0; b < foundInBlock.size(); ++b) {
+      if (foundInBlock[b] == group.blockValues[b]) wholeBlocksValues += foundInBlock[b];
+    }
+    const bool wholeRuns = wholeBlocksValues >= finding_thresholds::kMinWholeValues;
+    GroupHits hits = builder.OpenFound(shape, group.blockValues, HitDirection::Descending, wholeRuns);
     if (groupHits > kGatherLimit) {
       MergeHits(scan, members, hits);
     } else {

@@ -134,18 +134,44 @@ TEST(ChanceModel, ClustersOfStrongValuesStartAtStrongHits) {
   EXPECT_LT(model.CoOccurrence(3, 16), finding_thresholds::kPresentChance / 10);
 }
 
-TEST(ChanceModel, AnOccurrenceTakesTheSmallerBoundTwiceAndNeverMoreThanOne) {
+// Each bound pays for the others with its share: twice the smaller of the co-occurrence
+// and fill bounds (a little more), and 1,024 times the whole-run bound (below).
+TEST(ChanceModel, AnOccurrenceTakesTheLeastBoundOverItsShareAndNeverMoreThanOne) {
   ChanceModel model(Values(32, 3), 1u << 20);
   Occurrence o;
   o.first = 0;
   o.last = 124;  // 32 slots
   o.distinct = 32;
   o.strong = 32;
-  const double expected = std::min(1.0, 2 * std::min(model.CoOccurrence(32, 128), model.Fill(32, 128)));
-  EXPECT_DOUBLE_EQ(model.Chance(o), expected);
+  const double twice = 2 * std::min(model.CoOccurrence(32, 128), model.Fill(32, 128));
+  const double without = model.Chance(o);
+  EXPECT_NEAR(without / twice, 1.0, 0.001);
+  EXPECT_GT(without, twice);
   o.distinct = o.strong = 2;
+  o.whole = 0;
   o.last = 60;
   EXPECT_LE(model.Chance(o), 1.0);
+}
+
+// A table of weak values laid out whole: 16 words of text in a file of 4 MiB where
+// each turns up a few times. Filling 16 slots is no rarer than a line of text; holding
+// every value of the block, with nothing between, is. The bound needs the run whole
+// and long enough, and a file not made of the group's values.
+TEST(ChanceModel, AWholeRunOfWeakValuesIsNoChanceInALargeFile) {
+  std::vector<ChanceModel::Value> values = Values(16, 5);
+  for (auto& v : values) v.weak = true;
+  ChanceModel model(values, 4u << 20);
+  Occurrence text;
+  text.last = 60;
+  text.distinct = 16;
+  EXPECT_GT(model.Chance(text), finding_thresholds::kPresentChance);
+  text.whole = 16;
+  EXPECT_LT(model.Chance(text), 1e-12);
+  EXPECT_DOUBLE_EQ(model.Chance(text), 1024 * model.Whole(16));
+  EXPECT_EQ(model.Whole(finding_thresholds::kMinWholeValues - 1), 1.0);
+  // 16 values in a file of 64 words: any arrangement of them is a run.
+  ChanceModel small(values, 64 * 4 - 3);
+  EXPECT_GT(small.Chance(text), finding_thresholds::kPresentChance);
 }
 
 // The bound against what it bounds: groups of values at uniformly random places in a

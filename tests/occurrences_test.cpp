@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "scan/finding_thresholds.h"
@@ -137,6 +138,69 @@ TEST(Occurrences, TheBuilderIsEmptyAfterFinishAndValuesBeyondTheGroupAreIgnored)
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].first, 1000u);
   EXPECT_EQ(again[0].distinct, 3u);
+}
+
+}  // namespace
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// Whole runs: hits at one distance that hold every value of each block they touch.
+// Two blocks here, of 8 values (0..7) and of 4 (8..11).
+TEST(Occurrences, AWholeRunHoldsEveryValueOfItsBlocksAtOneDistance) {
+  std::vector<OccurrenceBuilder::Value> values(12);
+  for (std::uint32_t v = 8; v < 12; ++v) values[v].block = 1;
+  auto shuffled = [](std::vector<Hit> hits) {  // the values in another order, offsets kept
+    std::vector<Hit> out = hits;
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].value = hits[(i * 5 + 3) % hits.size()].value;
+    return out;
+  };
+  auto join = [](std::vector<Hit> a, const std::vector<Hit>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  std::vector<Hit> gapped = Table(0x1000, 8, 4);
+  for (std::size_t i = 4; i < gapped.size(); ++i) gapped[i].offset += 4;  // a word between
+  std::vector<Hit> repeated = Table(0x1000, 8, 4);
+  repeated.insert(repeated.begin() + 4, Hit{0x1010, 2});
+  for (std::size_t i = 5; i < repeated.size(); ++i) repeated[i].offset += 4;
+  struct Case {
+    const char* name;
+    std::vector<Hit> hits;
+    std::uint32_t whole;
+  } cases[] = {
+      {"a block in its order", Table(0x1000, 8, 4), 8},
+      {"a block in another order", shuffled(Table(0x1000, 8, 4)), 8},
+      {"64-bit entries, one half a value", Table(0x1000, 8, 8), 8},
+      {"the small block", Table(0x1000, 4, 4, 8), 4},
+      {"both blocks end to end", Table(0x1000, 12, 4), 12},
+      {"a block after hits at another distance", join({{0xFE0, 9}, {0xFF8, 10}}, Table(0x1000, 8, 4)), 8},
+      {"a block but one value", Table(0x1000, 7, 4), 0},
+      {"a block with a foreign word between", gapped, 0},
+      {"a block with a value twice", repeated, 0},
+      {"a whole small block and part of the other", join(Table(0x1000, 4, 4, 8), Table(0x1010, 5, 4)), 4},
+      {"three values: too few", Table(0x1000, 3, 4, 9), 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const HitDirection direction : {HitDirection::Ascending, HitDirection::Descending}) {
+      OccurrenceBuilder builder(values, 2, direction, {8, 4});
+      std::sort(c.hits.begin(), c.hits.end(), [](const Hit& a, const Hit& b) { return a.offset < b.offset; });
+      if (direction == HitDirection::Ascending) {
+        for (const Hit& h : c.hits) builder.Add(h.offset, h.value);
+      } else {
+        for (auto it = c.hits.rbegin(); it != c.hits.rend(); ++it) builder.Add(it->offset, it->value);
+      }
+      const std::vector<Occurrence> got = builder.Finish();
+      ASSERT_EQ(got.size(), 1u);
+      EXPECT_EQ(got[0].whole, c.whole);
+    }
+  }
+  // Without the blocks' sizes no run is whole.
+  OccurrenceBuilder blind(values, 2, HitDirection::Ascending);
+  for (const Hit& h : Table(0x1000, 12, 4)) blind.Add(h.offset, h.value);
+  EXPECT_EQ(blind.Finish()[0].whole, 0u);
 }
 
 }  // namespace
