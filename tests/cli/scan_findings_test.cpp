@@ -159,8 +159,9 @@ TEST_F(FindingsTest, MissingListsTheValuesNotFoundWithTheirDescriptions) {
 }
 
 // Real libraries: what a reader can check by hand. libz holds the CRC-32 table and no
-// other; libcrypto holds, among many, Blowfish, MD5 and SHA-1, and HAVAL and MD4 only
-// through their values; a copy of libcrypto with its words shuffled holds nothing.
+// other; libcrypto holds, among many, Blowfish, MD5, SHA-1 and the Base64 alphabet
+// (words of letters and digits, found as a table laid out whole), and HAVAL and MD4
+// only through their values; a copy of libcrypto with its words shuffled holds nothing.
 TEST_F(FindingsTest, RealLibrariesShowTheirTablesAndAShuffledCopyNothing) {
   const std::string lib = "/usr/lib/x86_64-linux-gnu/";
   if (!PathExists(lib + "libz.so.1") || !PathExists(lib + "libcrypto.so.3")) GTEST_SKIP() << "no system libraries";
@@ -173,7 +174,8 @@ TEST_F(FindingsTest, RealLibrariesShowTheirTablesAndAShuffledCopyNothing) {
   ASSERT_EQ(crypto.exitCode, 0) << Describe(crypto);
   const std::map<std::string, JsonValue> groups = GroupsOf(crypto.out);
   const std::vector<std::string> present = Present(groups);
-  for (const char* prefix : {"Blowfish (", "MD5 (", "SHA-1 (", "SHA-256 (", "SHA-512 (", "AES (S-box", "CAST-128"}) {
+  for (const char* prefix : {"Blowfish (", "MD5 (", "SHA-1 (", "SHA-256 (", "SHA-512 (", "AES (S-box", "CAST-128",
+                             "Base64 (standard"}) {
     EXPECT_NE(std::find(present.begin(), present.end(), GroupNamed(prefix) + "/little"), present.end()) << prefix;
   }
   for (const auto& [prefix, with] : {std::pair{"HAVAL (", "Blowfish ("}, std::pair{"MD4 (", "MD5 ("}}) {
