@@ -228,6 +228,9 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
   }
   const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
   const double logMiss = fraction >= 1.0 ? 0.0 : std::log1p(-fraction);
+  constexpr std::size_t kCachedCounts = 16;
+  std::array<double, kCachedCounts> chanceOfCount;
+  chanceOfCount.fill(-1.0);
   std::vector<double> mass(need + 1, 0.0);  // mass[need] means "need or more"
   std::vector<double> next(need + 1, 0.0);
   mass[0] = 1.0;
@@ -236,7 +239,17 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
   // them until mass climbs there.
   std::uint32_t top = 0, nextTop = 0;
   for (const double hits : strongCounts_) {
-    const double p = fraction >= 1.0 ? 1.0 : -std::expm1(hits * logMiss);
+    double p = 1.0;
+    if (fraction < 1.0) {
+      // Most values have a hit or two: their chance is worked out once per count.
+      const std::size_t small = hits < kCachedCounts ? static_cast<std::size_t>(hits) : 0;
+      if (small != 0 && chanceOfCount[small] >= 0.0) {
+        p = chanceOfCount[small];
+      } else {
+        p = -std::expm1(hits * logMiss);
+        if (small != 0) chanceOfCount[small] = p;
+      }
+    }
     const double q = 1.0 - p;
     if (reach < need) ++reach;
     mass[need] += mass[need - 1] * p;  // "need or more" stays there
