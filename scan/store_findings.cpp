@@ -12,9 +12,11 @@
 namespace vantorel {
 namespace {
 
-// A group with more hits than this is merged list by list (below) instead of gathered:
-// a copy of every hit of a file of zeros would cost 8 bytes a hit.
-constexpr std::uint64_t kGatherLimit = std::uint64_t{1} << 22;
+// A group with more hits than this is merged list by list (below) instead of gathered
+// and sorted: past the caches the sort's passes cost more than the merge's sifts
+// (measured on 579 MiB of Wine DLLs), and a copy of every hit of a file of zeros would
+// cost 8 bytes a hit.
+constexpr std::uint64_t kGatherLimit = std::uint64_t{1} << 12;
 
 // Each entry's hits run from the highest offset to the lowest: merging the lists of
 // the group's entries by offset gives the group's hits in descending order. The heap
