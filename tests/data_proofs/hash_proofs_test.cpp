@@ -173,7 +173,7 @@ TEST(HashProofs, WhirlpoolWithNativeAndBigEndianByteTables) {
   }
 }
 
-// Crypto++'s LSH vectors (TestVectors/lsh256.txt, made with the reference code): the
+// Crypto++'s LSH vectors (TestVectors/lsh256.txt, made by its gen_lsh256.cpp): the
 // empty message, one byte, one byte short of a block, and a block of zeros, whose
 // padding takes a second block.
 struct LshCase {
@@ -215,6 +215,54 @@ TEST(HashProofs, Lsh256InitialValuesAndStepConstants) {
     SCOPED_TRACE(c.message);
     const auto& iv = BlockValues("lsh256", c.digestBytes == 28 ? 0 : 1, 16);
     EXPECT_EQ(HexOf(Lsh256(iv, steps, BytesOfHex(c.message), c.digestBytes)), c.digest);
+  }
+}
+
+// Crypto++'s LSH-512 vectors (TestVectors/lsh512.txt and lsh512_256.txt): every digest
+// length of the group on the empty message, and LSH-512 on one byte, 127 bytes and a
+// block of zeros.
+const LshCase kLsh512Cases[] = {
+    {32,
+     "",
+     "706df4ebf100f06d5cc9f6c79be5297c3f6f515801dd10fbc1b665a2d7bdb653"},
+    {48,
+     "",
+     "dbb259cf22459368ab2c52b3e1c977288b38670adcb91cae6b8b6a2d646e76f8"
+     "bd53e5cab0e47c856f55249b895c1730"},
+    {64,
+     "",
+     "118a2ff2a99e3b2134125e2baf20ebe3bdd034d5a69b29c22fc4995063340b46"
+     "697801d7f7fb0070568f78e8ed514215fc70af27d6f27b01aa8a1da72b14ce7c"},
+    {64,
+     "41",
+     "32e896b21bec19c15254f7a1f089f748e05918a68e6d829fb1a62b7d5822ad98"
+     "b7de274f7dc6c73e6f52c5f0b7633666dbe6048661351d811105ee015b9dcac9"},
+    {64,
+     "d8eca3649bf776037304987ed0ce2fd62ce61f37fa4f9c953bec2146896ae80f"
+     "d88ab9da8956756e53db2ee574a0ba877e176451cf4b0f40376bc33e402716e9"
+     "fae20e80ee6c846afb47d26fc2f3efdd62ed45ba056c51d0826502b7ef90a57c"
+     "e4582a47b8e29eb55820e799f973a80344d329c3c7f3681582e14550664e5c",
+     "c34111ef6951da8cd68b5520b879e3f751ced801fe278bf3d9a5f3456915280b"
+     "5d1f7f4e76dd2ec4c58f1677e8ebb3228feb0e62d1911dd935c877d323dbc42e"},
+    {64,
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000"
+     "0000000000000000000000000000000000000000000000000000000000000000",
+     "fc5f109909295c97a830af7ff09722c202e2e6e8f5c2bdd004fceaeb13695107"
+     "baed06220242b74dff05ba58152f7db8a041893b52e5649a920b482c0b6697f7"}};
+
+TEST(HashProofs, Lsh512InitialValuesAndStepConstants) {
+  const auto steps = JoinHalves(BlockValues("lsh512", 3, 448));
+  for (const LshCase& c : kLsh512Cases) {
+    SCOPED_TRACE(c.message);
+    const std::size_t block = c.digestBytes == 32 ? 0 : c.digestBytes == 48 ? 1 : 2;
+    const auto iv = JoinHalves(BlockValues("lsh512", block, 32));
+    EXPECT_EQ(HexOf(Lsh512(iv, steps, BytesOfHex(c.message), c.digestBytes)), c.digest);
   }
 }
 

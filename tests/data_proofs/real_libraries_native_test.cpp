@@ -91,11 +91,11 @@ const Library kLibraries[] = {
      "libcrypto++.so.8",
      {"aes_sbox", "aes_inverse_sbox", "aria", "base64", "base64_url", "blowfish", "camellia",
       "camellia_s1", "cast128", "cast256", "crc32", "crc32c", "des_sp", "des_key_tables", "hight",
-      "kalyna", "kalyna_inverse", "kalyna_bytes", "lsh256", "mars", "md2", "md4", "md5", "rc2",
-      "rc5_rc6", "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes", "sha1",
-      "sha224", "sha256", "sha384", "sha512", "sha3", "shark_encryption", "shark_decryption",
-      "skipjack", "sm3", "sm4", "sosemanuk_rotating", "tea", "gost_test_sbox", "square",
-      "square_bytes", "tiger", "twofish", "twofish_q", "whirlpool", "ed25519_51"},
+      "kalyna", "kalyna_inverse", "kalyna_bytes", "lsh256", "lsh512", "mars", "md2", "md4", "md5",
+      "rc2", "rc5_rc6", "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes",
+      "sha1", "sha224", "sha256", "sha384", "sha512", "sha3", "shark_encryption",
+      "shark_decryption", "skipjack", "sm3", "sm4", "sosemanuk_rotating", "tea", "gost_test_sbox",
+      "square", "square_bytes", "tiger", "twofish", "twofish_q", "whirlpool", "ed25519_51"},
      // HAVAL: Blowfish's pi. BLAKE2: sigma folded into code. Rijndael fills its
      // T-tables at run time; CAST-256 computes Tr; SipHash and MT19937 are templates.
      {"haval", "blake2s", "blake2b", "aes_te", "aes_td", "cast256_tr", "siphash", "mt19937"}},

@@ -276,6 +276,27 @@ std::vector<ConstantGroup> HashGroups() {
                     {{"initial value of LSH-256-224", {Lsh256Iv224().begin(), Lsh256Iv224().end()}},
                      {"initial value of LSH-256-256", {Lsh256Iv256().begin(), Lsh256Iv256().end()}},
                      {"step constants SC_0..SC_25", lshSteps}}});
+
+  // LSH-512's, by the same recurrence on 64-bit words. Its 224-bit digest's initial
+  // value is left out: no vector here proves it.
+  const auto& firstStep512 = Lsh512FirstStepConstant();
+  std::vector<std::uint64_t> lsh512Steps(firstStep512.begin(), firstStep512.end());
+  for (std::size_t k = 8; k < 28 * 8; ++k) {
+    const std::uint64_t previous = lsh512Steps[k - 8];
+    lsh512Steps.push_back(previous + (previous << 8 | previous >> 56));
+  }
+  auto halves = [](const std::array<std::uint64_t, 16>& words) {
+    return Halves(std::vector<std::uint64_t>(words.begin(), words.end()));
+  };
+  groups.push_back({"lsh512",
+                    "LSH-512 (initial values and step constants, 64-bit words)",
+                    {"LSH-512 (KISA, 2014; KS X 3262): the initial values of its 256-, 384- and",
+                     "512-bit digests and its 28 step constants, SC_j[l] = SC_(j-1)[l] +",
+                     "(SC_(j-1)[l] <<< 8); each 64-bit word as its low and high half."},
+                    {{"initial value of LSH-512-256 (low, high half)", halves(Lsh512Iv256())},
+                     {"initial value of LSH-384 (low, high half)", halves(Lsh512Iv384())},
+                     {"initial value of LSH-512 (low, high half)", halves(Lsh512Iv512())},
+                     {"step constants SC_0..SC_27 (low, high half)", Halves(lsh512Steps)}}});
   return groups;
 }
 

@@ -36,5 +36,9 @@ const std::array<std::uint8_t, 1024>& KalynaSboxes();
 const std::array<std::uint32_t, 16>& Lsh256Iv224();
 const std::array<std::uint32_t, 16>& Lsh256Iv256();
 const std::array<std::uint32_t, 8>& Lsh256FirstStepConstant();
+const std::array<std::uint64_t, 16>& Lsh512Iv256();
+const std::array<std::uint64_t, 16>& Lsh512Iv384();
+const std::array<std::uint64_t, 16>& Lsh512Iv512();
+const std::array<std::uint64_t, 8>& Lsh512FirstStepConstant();
 
 }  // namespace vantorel::generators
