@@ -12,7 +12,10 @@ namespace vantorel {
 // character split between two writes of the C library's text mode shows as garbage on
 // some versions. Characters through WriteConsoleW need neither.
 ConsoleWrite WriteToConsole(std::FILE* stream, std::string_view text) {
-  const intptr_t os = _get_osfhandle(_fileno(stream));
+  // A program started without standard handles has no descriptor there at all (-2).
+  const int fd = _fileno(stream);
+  if (fd < 0) return ConsoleWrite::NotConsole;
+  const intptr_t os = _get_osfhandle(fd);
   HANDLE console = reinterpret_cast<HANDLE>(os);
   DWORD mode = 0;
   if (os == -1 || console == nullptr || !GetConsoleMode(console, &mode))
