@@ -70,6 +70,8 @@ TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelpInTheUsersLanguage) {
       {{"show", "--db", "x.mvt"}, "show", "show needs GROUP", "show: нужен операнд GROUP"},
       {{"groups", "extra"}, "groups", "groups takes no operands", "groups не принимает операндов"},
       {{"groups", "--json"}, "groups", "unknown option '--json' for groups", "неизвестный параметр '--json' для groups"},
+      {{"export", "--bogus"}, "export", "unknown option '--bogus' for export",
+       "неизвестный параметр '--bogus' для export"},
       {{"help", "scan", "add"}, "help", "help takes at most one [COMMAND]",
        "help принимает не больше одного операнда [COMMAND]"},
   };
@@ -98,7 +100,7 @@ TEST_F(UsageTest, WrongUsageIsOneLineAndAHintToTheHelpInTheUsersLanguage) {
 }
 
 TEST_F(UsageTest, EveryHelpPathPrintsToStandardOutput) {
-  const std::vector<std::string> commands = {"scan", "check", "add", "remove", "show", "groups", "help"};
+  const std::vector<std::string> commands = {"scan", "check", "add", "remove", "show", "groups", "export", "help"};
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
     SCOPED_TRACE(arguments[0]);
