@@ -1,7 +1,7 @@
-// Inputs that a plain open or read would wait on for ever or misread: a FIFO named as a
-// scanned file, as the database or inside a walked folder, and a standard input that is
-// closed rather than empty. Each must end the command at once with its reason, and the
-// other files' reports must still come.
+// Inputs that a plain open or read would wait on for ever, misread or read for long: a
+// FIFO named as a scanned file, as the database or inside a walked folder, a standard
+// input that is closed rather than empty, and a file of 4 GiB. Each must end at once with
+// its reason, and the other files' reports must still come.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -163,6 +163,28 @@ TEST_F(WaitingInputsTest, AClosedStandardInputIsAnErrorNotAnEmptyText) {
     EXPECT_EQ(run.err, c.err);
   }
   EXPECT_FALSE(Exists("new.mvt"));
+}
+
+TEST_F(WaitingInputsTest, AFileOfFourGibibytesIsRefusedWithItsReasonBeforeAnyRead) {
+  Write("a.bin", PlainFile());
+  // Sparse: no disk is used, and a program that mapped or read it would take seconds.
+  const int fd = open((Root() + "/huge.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  const bool sized = ftruncate(fd, off_t{1} << 32) == 0;
+  close(fd);
+  if (!sized) GTEST_SKIP() << "the scratch file system takes no 4 GiB file";
+  const Finished json = RunAtMost({"scan", "--db", kDatabase, "--json", "huge.bin", "a.bin"}, Root(), false);
+  ASSERT_TRUE(json.inTime);
+  EXPECT_EQ(ExitCode(json), 1) << json.err;
+  const std::vector<std::string> lines = Lines(json.out);
+  ASSERT_EQ(lines.size(), 2u) << json.out;
+  std::string error;
+  const std::optional<JsonValue> refused = ReadJson(lines[0], error);
+  ASSERT_TRUE(refused.has_value()) << error;
+  ASSERT_NE(refused->Find("error"), nullptr) << lines[0];
+  EXPECT_EQ(refused->Find("error")->Find("code")->text, "too-large");
+  EXPECT_EQ(FileOf(lines[1]), "a.bin");
+  EXPECT_EQ(json.err, "vantorel: huge.bin: 4 GiB or larger: not supported\n");
 }
 
 }  // namespace
