@@ -233,6 +233,17 @@ void WriteJsonLines(const ScanReport& report, TextSink& out) {
   });
 }
 
+// Opens the JSON object of a file that was not scanned: with --jsonl its "type" first,
+// then the file's name.
+void BeginUnscannedRecord(JsonWriter& json, const ReportStyle& style, const char* type, const std::string& file) {
+  json.BeginObject();
+  if (style.form == ReportForm::JsonLines) {
+    json.Key("type");
+    json.Utf8String(type);
+  }
+  FileFields(json, file);
+}
+
 }  // namespace
 
 void WriteReport(const ScanReport& report, TextSink& out) {
@@ -248,12 +259,7 @@ void WriteFailure(const ReportStyle& style, const FileFailure& failure, TextSink
   err.Write("vantorel: " + EscapeForTerminal(failure.file) + ": " + reason + "\n");
   if (style.form == ReportForm::Text) return;
   JsonWriter json(out);
-  json.BeginObject();
-  if (style.form == ReportForm::JsonLines) {
-    json.Key("type");
-    json.Utf8String("error");
-  }
-  FileFields(json, failure.file);
+  BeginUnscannedRecord(json, style, "error", failure.file);
   json.Key("error");
   json.BeginObject();
   json.Key("code");
@@ -271,12 +277,7 @@ void WriteSkip(const ReportStyle& style, const std::string& file, std::uint64_t 
             " bytes > --max-size)\n");
   if (style.form == ReportForm::Text) return;
   JsonWriter json(out);
-  json.BeginObject();
-  if (style.form == ReportForm::JsonLines) {
-    json.Key("type");
-    json.Utf8String("skipped");
-  }
-  FileFields(json, file);
+  BeginUnscannedRecord(json, style, "skipped", file);
   json.Key("size");
   json.Number(size);
   json.Key("skipped");
