@@ -201,7 +201,11 @@ TEST_F(BigResults, AScanThatRanOutOfHitMemorySaysItIsPartial) {
   host().DoubleClickRow(1);
   if (dialog().detailShown == 1) {
     EXPECT_TRUE(catcher_.boxes().empty());
-    EXPECT_GT(host().RowCount(), 90 << 20);
+    // Every hit the scan kept is a row. How many it kept depends on what else holds
+    // the 32-bit address space (Wine's own libraries and locale data among it), so only
+    // the rows' agreement with the scan is exact; the bound says the scan got far.
+    EXPECT_EQ(static_cast<std::uint64_t>(host().RowCount()), dialog().scan.hits().hitTotal());
+    EXPECT_GT(host().RowCount(), 64 << 20);
     EXPECT_EQ(host().Row(1), (Cells{"00000001", "00000000", "nothing"}));
     host().DoubleClickRow(0);
   } else {
