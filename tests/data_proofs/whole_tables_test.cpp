@@ -62,6 +62,7 @@ TEST(WholeTables, EachGroupsTableInsideOtherDataIsJudgedATableAndItsSpreadWordsA
     const GroupFinding* laidOut = FindingOf(ordered, findings, g);
     ASSERT_NE(laidOut, nullptr);
     EXPECT_TRUE(laidOut->tableLikely) << values.size() << " values, best chance " << laidOut->bestChance();
+    const std::uint32_t foundLaidOut = laidOut->found;  // the findings are replaced below
 
     // The same words spread evenly over the file (at least 245 bytes apart, more than
     // an occurrence's gap): found, all of them, and no table.
@@ -75,7 +76,7 @@ TEST(WholeTables, EachGroupsTableInsideOtherDataIsJudgedATableAndItsSpreadWordsA
     findings = FindingsFromScan(ordered, hits, file.size());
     const GroupFinding* scattered = FindingOf(ordered, findings, g);
     ASSERT_NE(scattered, nullptr);
-    EXPECT_EQ(scattered->found, laidOut->found);
+    EXPECT_EQ(scattered->found, foundLaidOut);
     EXPECT_FALSE(scattered->tableLikely) << "best chance " << scattered->bestChance();
   }
 }
