@@ -2,7 +2,7 @@
 
 namespace vantorel::cli {
 
-MapChoice ChooseAddressMap(const Options& options, std::span<const std::uint8_t> view, AddressMap& map) {
+MapChoice ChooseAddressMap(const Options& options, FileBytes view, AddressMap& map) {
   map = BuildAddressMap(view);
   if (!options.baseGiven) return MapChoice::Ok;
   if (map.format != FileFormat::PlainData) return MapChoice::BaseOnRecognisedFormat;

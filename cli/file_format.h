@@ -21,7 +21,7 @@ enum class MapChoice {
 
 // The map of the file in `view`: with --base, raw data at that base, refused when the
 // file is a recognised format (its own addresses would be overridden).
-MapChoice ChooseAddressMap(const Options& options, std::span<const std::uint8_t> view, AddressMap& map);
+MapChoice ChooseAddressMap(const Options& options, FileBytes view, AddressMap& map);
 
 // Where a hit at `offset` lies: its address (when loaded) and its section's name (the
 // file's bytes, to be shown through PrintableName), both empty when nothing holds it.

@@ -1,4 +1,4 @@
-// scan: each input is mapped (standard input is read into memory), scanned against the
+// scan: each input is mapped (whole or window by window; standard input is read into memory), scanned against the
 // database (read in the byte orders asked for) and reported in the order given. The database is loaded once and only read;
 // one job scans and prints on this thread, each report streamed as it is made; several
 // jobs scan on worker threads, each scan with its own hits, and reports are printed in
@@ -70,8 +70,8 @@ FileProblem ProblemOfRefusal(ScanStart refused, const std::string& path, std::st
 
 // The address map of the bytes in `view`, as the options ask. False, with the failure
 // written, when --base is given for a recognised format or --export for plain data.
-bool ChooseMap(const ReportStyle& style, const Options& options, const std::string& file,
-               std::span<const std::uint8_t> view, AddressMap& map, TextSink& out, TextSink& err) {
+bool ChooseMap(const ReportStyle& style, const Options& options, const std::string& file, FileBytes view,
+               AddressMap& map, TextSink& out, TextSink& err) {
   if (ChooseAddressMap(options, view, map) == MapChoice::BaseOnRecognisedFormat) {
     WriteFailure(style, {file, FileProblem::BaseOnKnownFormat, map.Describe()}, out, err);
     return false;
@@ -184,7 +184,7 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
   AddressMap addresses;
   StringSink mapOut;
   StringSink mapErr;
-  if (!ChooseMap(style, options, file, session.view(), addresses, mapOut, mapErr)) {
+  if (!ChooseMap(style, options, file, session.headers(), addresses, mapOut, mapErr)) {
     session.Finish();
     // Headers read after a cut are zeros, not the file's: the refusal they led to is
     // not this file's either.

@@ -45,7 +45,7 @@ std::string AddressMap::Describe() const {
   return formatName;
 }
 
-AddressMap BuildAddressMap(std::span<const std::uint8_t> view) {
+AddressMap BuildAddressMap(FileBytes view) {
   AddressMap map;
   if (BuildPeAddressMap(view, map) || BuildElfAddressMap(view, map) || BuildMachOAddressMap(view, map))
     return map;

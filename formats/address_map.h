@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/byte_order.h"
+#include "platform/file_bytes.h"
 
 namespace vantorel {
 
@@ -78,16 +78,16 @@ struct AddressMap {
 // recognises it (PE, ELF, Mach-O), else plain data. Reads only headers and tables, each
 // checked to lie inside the view; a damaged table gives the entries that lie wholly
 // inside it and no more.
-AddressMap BuildAddressMap(std::span<const std::uint8_t> view);
+AddressMap BuildAddressMap(FileBytes view);
 
 // Raw data loaded at `base`.
 AddressMap RawAddressMap(std::uint64_t base);
 
 // The format parsers BuildAddressMap tries, in its order; each returns false, leaving
 // `map` untouched, when the view is not of its format.
-bool BuildPeAddressMap(std::span<const std::uint8_t> view, AddressMap& map);
-bool BuildElfAddressMap(std::span<const std::uint8_t> view, AddressMap& map);
-bool BuildMachOAddressMap(std::span<const std::uint8_t> view, AddressMap& map);
+bool BuildPeAddressMap(FileBytes view, AddressMap& map);
+bool BuildElfAddressMap(FileBytes view, AddressMap& map);
+bool BuildMachOAddressMap(FileBytes view, AddressMap& map);
 
 // "0x" and the address as the detail view writes it: at least 8 upper-case digits.
 std::string FormatBase(std::uint64_t address);

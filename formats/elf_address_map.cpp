@@ -116,10 +116,10 @@ void ReadSegments(ByteReader& in, bool wide, const Table& table, std::vector<Map
 
 }  // namespace
 
-bool BuildElfAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
+bool BuildElfAddressMap(FileBytes view, AddressMap& map) {
   if (view.size() < 6) return false;
   for (int i = 0; i < 4; ++i) {
-    if (view[static_cast<std::size_t>(i)] != kMagic[i]) return false;
+    if (view[static_cast<std::uint64_t>(i)] != kMagic[i]) return false;
   }
   const std::uint8_t fileClass = view[kClassAt], data = view[kDataAt];
   if ((fileClass != kClass32 && fileClass != kClass64) || (data != kDataLittle && data != kDataBig))

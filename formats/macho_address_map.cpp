@@ -86,7 +86,7 @@ void ReadSegment(ByteReader& in, bool wide, std::uint64_t at, std::uint64_t comm
 
 // The thin image in `bytes` (a slice `sliceOffset` bytes into the file); false when the
 // bytes do not open with a Mach-O header.
-bool ReadThin(std::span<const std::uint8_t> bytes, std::uint64_t sliceOffset, Thin& image) {
+bool ReadThin(FileBytes bytes, std::uint64_t sliceOffset, Thin& image) {
   ByteReader probe(bytes, ByteOrder::Little);
   const std::uint32_t magic = probe.U32At(0);
   if (!probe.ok()) return false;
@@ -117,7 +117,7 @@ bool ReadThin(std::span<const std::uint8_t> bytes, std::uint64_t sliceOffset, Th
   return true;
 }
 
-bool BuildUniversal(std::span<const std::uint8_t> view, AddressMap& map) {
+bool BuildUniversal(FileBytes view, AddressMap& map) {
   ByteReader in(view, ByteOrder::Big);
   const std::uint32_t magic = in.U32At(0);
   const std::uint32_t count = in.U32At(kSliceCountAt);
@@ -136,9 +136,7 @@ bool BuildUniversal(std::span<const std::uint8_t> view, AddressMap& map) {
     if (!in.Fits(offset, 0)) continue;
     const std::uint64_t room = view.size() - offset;
     Thin image;
-    if (!ReadThin(view.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(size < room ? size : room)),
-                  offset, image))
-      continue;
+    if (!ReadThin(view.subspan(offset, size < room ? size : room), offset, image)) continue;
     for (MappedSection& section : image.sections) section.name = image.machine + ":" + section.name;
     if (result.slices.empty()) {
       result.bits = image.bits;
@@ -156,7 +154,7 @@ bool BuildUniversal(std::span<const std::uint8_t> view, AddressMap& map) {
 
 }  // namespace
 
-bool BuildMachOAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
+bool BuildMachOAddressMap(FileBytes view, AddressMap& map) {
   Thin image;
   if (ReadThin(view, 0, image)) {
     AddressMap result;

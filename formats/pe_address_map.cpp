@@ -56,7 +56,7 @@ std::string LongName(ByteReader& in, std::uint64_t stringTable, const std::strin
 
 }  // namespace
 
-bool BuildPeAddressMap(std::span<const std::uint8_t> view, AddressMap& map) {
+bool BuildPeAddressMap(FileBytes view, AddressMap& map) {
   SectionMap table;
   table.BuildSectionMap(view);
   if (!table.isPeImage) return false;

@@ -140,7 +140,7 @@ FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, 
   if (begun == ScanStart::TooShort) return FileScan::TooShort;
   if (begun != ScanStart::Ready) return FileScan::CannotOpen;
   // The headers are read before the scan, while the file is as it was opened.
-  const AddressMap addresses = BuildAddressMap(session.view());
+  const AddressMap addresses = BuildAddressMap(session.headers());
   ScanNotices quiet;
   const ScanOutcome outcome = session.Run(ordered.store(), quiet);
   session.Finish();

@@ -35,6 +35,7 @@ struct RangeResult {
 
 struct SplitScan {
   const std::uint8_t* data;
+  std::uint32_t base;  // file offset of data[0]
   const ConstantStore* store;
   std::uint32_t offsets;
   std::uint32_t rangeSize;
@@ -65,9 +66,10 @@ bool ScanNextRange(RangeWorker& worker) {
   result.worker = worker.id;
   result.first = worker.records.size();
   HitRecords& records = worker.records;
-  const std::uint32_t stoppedAt =
-      ScanRange(split.data, begin, end, *split.store,
-                [&records](std::uint32_t entry, std::uint32_t offset) { return records.Add(entry, offset); });
+  const std::uint32_t base = split.base;
+  const std::uint32_t stoppedAt = ScanRange(
+      split.data, begin, end, *split.store,
+      [&records, base](std::uint32_t entry, std::uint32_t offset) { return records.Add(entry, base + offset); });
   result.count = records.size() - result.first;
   if (stoppedAt != end) {
     result.state = RangeState::Stopped;
@@ -84,24 +86,6 @@ void HelperMain(void* raw) {
   while (ScanNextRange(worker)) {
   }
 }
-
-// Progress steps due after `done` offsets, as the one-thread scan counts them.
-class StepCounter {
- public:
-  StepCounter(std::uint32_t size, ScanNotices& notices)
-      : divisor_(size / 10), total_(ProgressStepCount(size)), notices_(notices) {}
-  void CatchUp(std::uint64_t done) {
-    if (divisor_ == 0) return;
-    const std::uint64_t due = std::min<std::uint64_t>(done / divisor_, total_);
-    for (; emitted_ < due; ++emitted_) notices_.ProgressStep();
-  }
-
- private:
-  std::uint32_t divisor_;
-  std::uint32_t total_;
-  std::uint64_t emitted_ = 0;
-  ScanNotices& notices_;
-};
 
 // Hands every worker's blocks to the results, then links the ranges' hits into their
 // lists in offset order; false when they could not all go in (a range not scanned or
@@ -133,14 +117,14 @@ bool MergeRanges(SplitScan& split, std::vector<std::unique_ptr<RangeWorker>>& wo
 
 }  // namespace
 
-ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
-                           ScanNotices& notices, unsigned threads, std::uint32_t rangeSize,
-                           std::uint64_t hitLimit) {
-  const auto size = static_cast<std::uint32_t>(view.size());
+ScanOutcome ScanInParallel(std::span<const std::uint8_t> window, std::uint32_t base, std::uint32_t offsets,
+                           const ConstantStore& store, ScanHits& hits, ProgressSteps& steps, unsigned threads,
+                           std::uint32_t rangeSize, std::uint64_t hitLimit) {
   SplitScan split;
-  split.data = view.data();
+  split.data = window.data();
+  split.base = base;
   split.store = &store;
-  split.offsets = size - 3;
+  split.offsets = offsets;
   split.rangeSize = std::max<std::uint32_t>(rangeSize, 1);
   HitBudget budget(hitLimit);
   std::vector<std::unique_ptr<RangeWorker>> workers;
@@ -156,14 +140,15 @@ ScanOutcome ScanInParallel(std::span<const std::uint8_t> view, const ConstantSto
   // Worker 0 is this thread. A helper that cannot start leaves its share to the rest.
   for (std::size_t h = 1; h < workers.size(); ++h) workers[h]->thread.Start(HelperMain, workers[h].get());
 
-  StepCounter steps(size, notices);
-  while (ScanNextRange(*workers[0])) steps.CatchUp(split.offsetsDone.load(std::memory_order_relaxed));
+  const std::uint64_t done = base;
+  while (ScanNextRange(*workers[0])) steps.CatchUp(done + split.offsetsDone.load(std::memory_order_relaxed));
   for (std::size_t h = 1; h < workers.size(); ++h) {
     workers[h]->thread.Join();
-    if (!split.stop.load(std::memory_order_relaxed)) steps.CatchUp(split.offsetsDone.load(std::memory_order_relaxed));
+    if (!split.stop.load(std::memory_order_relaxed))
+      steps.CatchUp(done + split.offsetsDone.load(std::memory_order_relaxed));
   }
   const bool complete = MergeRanges(split, workers, hits);
-  if (complete) steps.CatchUp(split.offsets);
+  if (complete) steps.CatchUp(done + split.offsets);
   return complete ? ScanOutcome::Complete : ScanOutcome::OutOfMemory;
 }
 

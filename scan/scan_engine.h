@@ -10,6 +10,7 @@
 
 #include "scan/scan_hits.h"
 #include "store/constant_store.h"
+#include "store/mapped_file.h"
 
 namespace vantorel {
 
@@ -62,5 +63,12 @@ ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& 
                        ScanNotices& notices);
 ScanOutcome ScanWorker(std::span<const std::uint8_t> view, const ConstantStore& store, ScanHits& hits,
                        ScanNotices& notices, const ScanOptions& options);
+// The same over an open file, read window by window when it is not in view as a whole
+// (its window moves; hits, notices and outcome are those of a scan of the whole view).
+// A window that cannot be mapped ends the scan with OutOfMemory, keeping the hits of
+// the offsets before it.
+ScanOutcome ScanWorker(MappedFile& file, const ConstantStore& store, ScanHits& hits, ScanNotices& notices);
+ScanOutcome ScanWorker(MappedFile& file, const ConstantStore& store, ScanHits& hits, ScanNotices& notices,
+                       const ScanOptions& options);
 
 }  // namespace vantorel

@@ -37,7 +37,7 @@ ScanStart ScanSession::Begin(const char* path) {
     return ScanStart::TooShort;
   }
   SectionMap map;
-  map.BuildSectionMap(file.bytes());
+  map.BuildSectionMap(file.headers());
   static_assert(std::is_nothrow_move_assignable_v<MappedFile> && std::is_nothrow_move_assignable_v<SectionMap>);
   scanFile_ = std::move(file);
   sectionMap_ = std::move(map);
@@ -50,7 +50,7 @@ ScanStart ScanSession::Begin(const char* path) {
 ScanOutcome ScanSession::Run(const ConstantStore& store, ScanNotices& notices) {
   // Without a mapped file the engine would still clear the hits; leave them.
   if (!scanning_ || worker_.Running()) return outcome_;
-  outcome_ = ScanWorker(scanFile_.bytes(), store, hits_, notices);
+  outcome_ = ScanWorker(scanFile_, store, hits_, notices);
   return outcome_;
 }
 
@@ -70,7 +70,7 @@ void ScanSession::WorkerMain(void* raw) {
   ScanSession& session = *static_cast<ScanSession*>(raw);
   ScanNotices& notices = *session.workerNotices_;
   HoldFinished relay(notices);
-  session.outcome_ = ScanWorker(session.scanFile_.bytes(), *session.workerStore_, session.hits_, relay);
+  session.outcome_ = ScanWorker(session.scanFile_, *session.workerStore_, session.hits_, relay);
   notices.Finished();
 }
 

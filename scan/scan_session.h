@@ -1,5 +1,5 @@
 // One scan from its start to its end, around the engine: checks and maps the file
-// read-only, rebuilds the section map, runs ScanWorker on the calling thread or on a
+// read-only (whole, or window by window when it is too big to map at once), rebuilds the section map, runs ScanWorker on the calling thread or on a
 // worker thread, and closes the mapping when the scan has finished. The session owns the
 // mapping, the section map and the hits of its last scan; the store (only read) and the
 // notices stay the caller's. Every method runs on the owner's thread; only the worker
@@ -72,7 +72,11 @@ class ScanSession {
   // True from a StartWorker that started its thread until Finish joins it (after the
   // worker's Finished, too): the hits are the worker's until then.
   bool hasWorker() const { return worker_.Running(); }
-  // The mapped bytes while a scan runs; empty once it has finished.
+  // The file's bytes for reading its headers, from Begin to Finish (empty after); not
+  // while the worker runs.
+  FileBytes headers() const { return scanFile_.headers(); }
+  // The whole file while a scan runs, when one view holds it (empty when the file is
+  // read through windows); empty once it has finished.
   std::span<const std::uint8_t> view() const { return scanFile_.bytes(); }
   // Size of the file of the last scan that started; kept after Finish.
   std::uint32_t size() const { return scanFile_.size(); }

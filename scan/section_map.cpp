@@ -16,7 +16,7 @@ void SectionMap::Clear() {
   sections.clear();
 }
 
-void SectionMap::BuildSectionMap(std::span<const std::uint8_t> view) {
+void SectionMap::BuildSectionMap(FileBytes view) {
   using namespace pe_layout;
   Clear();
   ByteReader in(view);
@@ -43,8 +43,7 @@ void SectionMap::BuildSectionMap(std::span<const std::uint8_t> view) {
     const std::uint64_t at = table + kSectionHeaderSize * i;
     if (!in.Fits(at, SectionRecord::kSize)) break;  // a cut table keeps what is whole
     SectionRecord record;
-    for (std::size_t b = 0; b < SectionRecord::kSize; ++b)
-      record.bytes[b] = view[static_cast<std::size_t>(at) + b];
+    view.Copy(at, SectionRecord::kSize, record.bytes.data());
     records.push_back(record);
   }
 

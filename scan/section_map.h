@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/little_endian.h"
+#include "platform/file_bytes.h"
 
 namespace vantorel {
 
@@ -62,7 +63,7 @@ class SectionMap {
   // taken from SizeOfOptionalHeader); only the records that lie wholly inside the view
   // are kept, so a truncated table gives fewer records than NumberOfSections says.
   // Never reads outside `view`.
-  void BuildSectionMap(std::span<const std::uint8_t> view);
+  void BuildSectionMap(FileBytes view);
 
   // Empties the map: plain data, no sections.
   void Clear();
