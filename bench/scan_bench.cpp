@@ -109,14 +109,16 @@ struct LibraryRun {
   ScanOutcome outcome = ScanOutcome::Complete;
 };
 
-// Maps the file and scans it, as a front end does; the hits stay in `hits`.
-LibraryRun LibraryScan(const std::string& path, const ConstantStore& store, ScanHits& hits, unsigned threads) {
+// Maps the file and scans it, as a front end does (whole, or through windows as `plan`
+// says); the hits stay in `hits`.
+LibraryRun LibraryScan(const std::string& path, const ConstantStore& store, ScanHits& hits, unsigned threads,
+                       const ViewPlan& plan = {}) {
   LibraryRun run;
   const double start = Now();
   MappedFile file;
-  if (file.OpenRead(path.c_str()) == nullptr) return run;
+  if (file.OpenRead(path.c_str(), plan) == nullptr) return run;
   ScanNotices quiet;
-  run.outcome = ScanWorker(file.bytes(), store, hits, quiet, ScanOptions{threads, 0, 0});
+  run.outcome = ScanWorker(file, store, hits, quiet, ScanOptions{threads, 0, 0});
   file.Close();
   run.seconds = Now() - start;
   return run;
@@ -179,6 +181,14 @@ struct Row {
   std::string agreement;
 };
 
+// One corpus scanned whole and through moving windows, best seconds of each.
+struct WindowRow {
+  std::string corpus;
+  std::uint32_t window = 0;  // bytes a window holds
+  double wholeSingle = 1e300, windowedSingle = 1e300, wholeAll = 1e300, windowedAll = 1e300;
+  bool sameHits = true;
+};
+
 struct Target {
   std::string what;
   std::string measured;
@@ -230,6 +240,7 @@ int Run(const Options& options) {
 
   // --- the scans ------------------------------------------------------------------
   std::vector<Row> rows;
+  std::vector<WindowRow> windowRows;
   for (Corpus& corpus : corpora) {
     std::fprintf(stderr, "%s: plain read\n", corpus.name.c_str());
     PlainRead(corpus.path);  // into the page cache
@@ -262,6 +273,28 @@ int Run(const Options& options) {
           const ProcessRun yara = RunQuiet({"yara", "-w", "-C", db.yaraRules, corpus.path});
           if (yara.started && yara.exitStatus == 0) row.yara = std::min(row.yara, yara.seconds);
         }
+      }
+    }
+    // Whole against windows (as a 32-bit build reads files above 256 MiB), with the
+    // largest database; the hits must be the same, entry by entry.
+    if (corpus.name != "zeros") {
+      const std::size_t d = databases.size() - 1;
+      for (const std::uint32_t window : {kWindowSize, 4u << 20}) {
+        std::fprintf(stderr, "%s: whole view and %u MiB windows\n", corpus.name.c_str(), window >> 20);
+        WindowRow w{corpus.name, window};
+        ScanHits windowed;
+        const ViewPlan plan{0, window};
+        for (int run = 0; run < options.repeat; ++run) {
+          w.wholeSingle = std::min(w.wholeSingle, LibraryScan(corpus.path, *stores[d], hits[d], 1).seconds);
+          w.windowedSingle = std::min(w.windowedSingle, LibraryScan(corpus.path, *stores[d], windowed, 1, plan).seconds);
+          w.wholeAll = std::min(w.wholeAll, LibraryScan(corpus.path, *stores[d], hits[d], 0).seconds);
+          w.windowedAll = std::min(w.windowedAll, LibraryScan(corpus.path, *stores[d], windowed, 0, plan).seconds);
+        }
+        for (std::uint32_t e = 0; e < stores[d]->entryCount(); ++e) {
+          w.sameHits = w.sameHits && windowed.HitCount(e) == hits[d].HitCount(e);
+        }
+        w.sameHits = w.sameHits && windowed.hitTotal() == hits[d].hitTotal();
+        windowRows.push_back(w);
       }
     }
     for (std::size_t d = 0; d < databases.size(); ++d) {
@@ -398,6 +431,17 @@ int Run(const Options& options) {
   struct rusage self {};
   getrusage(RUSAGE_SELF, &self);
   auto outcomeText = [](ScanOutcome o) { return o == ScanOutcome::Complete ? "complete" : "out of memory"; };
+  std::printf("\n## Whole view and moving window\n\nMB/s of the library's scan with %zu values, the file "
+              "mapped in one view or read through windows (as the 32-bit build reads files above 256 MiB).\n\n",
+              databases.back().count);
+  std::printf("| corpus | window | whole, 1 thread | windows, 1 thread | whole, all cores | windows, all cores | "
+              "hits |\n|---|---:|---:|---:|---:|---:|---|\n");
+  for (const WindowRow& w : windowRows) {
+    std::printf("| %s | %u MiB | %s | %s | %s | %s | %s |\n", w.corpus.c_str(), w.window >> 20,
+                Mbps(options.size, w.wholeSingle).c_str(), Mbps(options.size, w.windowedSingle).c_str(),
+                Mbps(options.size, w.wholeAll).c_str(), Mbps(options.size, w.windowedAll).c_str(),
+                w.sameHits ? "the same" : "DIFFER");
+  }
   std::printf("\n## One hit per byte (0x00000000 over %llu MiB of zeros)\n\n",
               static_cast<unsigned long long>(options.size >> 20));
   std::printf("| run | outcome | hits | seconds |\n|---|---|---:|---:|\n");
