@@ -106,6 +106,28 @@ TEST(MappedFile, AFileCutWhileMappedReadsAsZerosAndSaysSo) {
   EXPECT_EQ(other.view()[bytes.size() - 1], 0x5A);
 }
 
+// Read through windows, the file is cut after the first: the next window reads as
+// zeros, and the change is still known once that window has moved on.
+TEST(MappedFile, AFileCutWhileReadThroughWindowsReadsAsZerosAndSaysSo) {
+  TempDir dir;
+  const std::string path = dir.Path("cut windows");
+  const Bytes bytes(4 * kWindowAlignment, 0x5A);
+  testing::WriteFileBytes(path, bytes);
+  MappedFile file;
+  ASSERT_NE(file.OpenRead(path.c_str(), {0, kWindowAlignment}), nullptr);
+  ASSERT_FALSE(file.whole());
+  EXPECT_EQ(file.Window(0)[kWindowAlignment], 0x5A);
+  ASSERT_EQ(truncate(path.c_str(), 10), 0);
+  const std::span<const std::uint8_t> second = file.Window(kWindowAlignment);
+  ASSERT_FALSE(second.empty());
+  std::size_t sum = 0;
+  for (const std::uint8_t byte : second) sum += byte;
+  EXPECT_EQ(sum, 0u);
+  EXPECT_TRUE(file.changed());
+  ASSERT_FALSE(file.Window(2 * kWindowAlignment).empty());
+  EXPECT_TRUE(file.changed());
+}
+
 // A bus error outside every guarded view still ends the process, as it did before the
 // guard was there: it is never taken for a cut file.
 TEST(MappedFile, ABusErrorElsewhereStillEndsTheProcess) {
