@@ -215,21 +215,28 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
     bool covered = true;
     std::vector<std::size_t> with;
     if (finding.tableLikely) {
+      // Set while every table so far lies in a table of this group read in the other
+      // order: a misaligned or bytes-swapped reading of that table, no evidence of its
+      // own, whose words as read need not be the values the other order found.
+      bool onlyInTwin = true;
       for (const Occurrence& o : finding.occurrences) {
         if (!IsTable(o)) continue;
         bool explained = false;
+        bool byTwin = false;
         for (const std::size_t other : taken) {
           if (Explains(findings_[other], o, finding)) {
             with.push_back(other);
             explained = true;
+            byTwin |= findings_[other].input.group == finding.input.group;
           }
         }
+        onlyInTwin &= byTwin;
         if (!explained) {
           covered = false;
           break;
         }
       }
-      for (std::size_t k = 0; covered && k < finding.strongInOccurrence.size(); ++k) {
+      for (std::size_t k = 0; covered && !onlyInTwin && k < finding.strongInOccurrence.size(); ++k) {
         if (!holders.Holds(AsRead(finding.input.values[finding.strongInOccurrence[k]], order))) covered = false;
       }
     } else {

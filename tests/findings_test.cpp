@@ -20,6 +20,7 @@ struct PlacedGroup {
   // (offset, index into values), ascending
   std::vector<std::pair<std::uint32_t, std::uint32_t>> hits = {};
   ByteOrder order = ByteOrder::Little;
+  int group = -1;  // the group's number when it is another's in the other order; else its index
 };
 
 // A table of `values[from .. from+n)` at `base`, stride 4.
@@ -33,7 +34,7 @@ std::vector<GroupFinding> Judge(std::vector<PlacedGroup> groups, std::uint64_t f
     PlacedGroup& placed = groups[g];
     std::sort(placed.hits.begin(), placed.hits.end());
     FindingInput input;
-    input.group = static_cast<std::uint16_t>(g);
+    input.group = static_cast<std::uint16_t>(placed.group >= 0 ? placed.group : static_cast<int>(g));
     input.order = placed.order;
     input.total = static_cast<std::uint32_t>(placed.values.size());
     input.blocks = {"table"};
@@ -158,6 +159,32 @@ TEST(Findings, SharingGoesByTheBytesAsRead) {
   std::vector<GroupFinding> got = Judge({big, twin});
   EXPECT_TRUE(got[1].present());  // little-endian first when both found as many
   EXPECT_EQ(got[0].sharedWith, (std::vector<std::size_t>{1}));
+}
+
+// A table read in the wrong order at a misaligned offset can give words that are the
+// group's values again (DES's SP words, rotated or swapped, are SP words): that reading
+// lies inside the table of the same group in the other order and is none of its own,
+// though its words as read are not the values that order found. A table of its own in
+// the other order, elsewhere, stays present.
+TEST(Findings, AReadingInsideTheSameGroupsTableInTheOtherOrderIsSharedWithIt) {
+  PlacedGroup little{"SP", StrongValues(0, 100), {}, ByteOrder::Little, 7};
+  PlaceTable(little, 0x1000, 0, 100);
+  struct Case {
+    const char* what;
+    std::uint32_t bigBase;
+    bool bigPresent;
+  } cases[] = {{"misaligned inside the table", 0x1001, false}, {"a table of its own", 0x9000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlacedGroup big{"SP", StrongValues(0, 100), {}, ByteOrder::Big, 7};
+    PlaceTable(big, c.bigBase, 20, 60);
+    EXPECT_TRUE(Judge({big})[0].present());  // alone, the reading is a table
+    const std::vector<GroupFinding> got = Judge({little, big});
+    EXPECT_TRUE(got[0].present());
+    EXPECT_TRUE(got[1].tableLikely);
+    EXPECT_EQ(got[1].present(), c.bigPresent);
+    EXPECT_EQ(got[1].sharedWith, c.bigPresent ? std::vector<std::size_t>{} : std::vector<std::size_t>{0});
+  }
 }
 
 TEST(Findings, ChanceIsShownToTwoDigitsDownToTheFloor) {

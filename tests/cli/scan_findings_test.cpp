@@ -199,5 +199,36 @@ TEST_F(FindingsTest, RealLibrariesShowTheirTablesAndAShuffledCopyNothing) {
   EXPECT_TRUE(Present(GroupsOf(shuffled.out)).empty()) << ::testing::PrintToString(Present(GroupsOf(shuffled.out)));
 }
 
+// DES's SP words read at a misaligned offset, or swapped, are SP words again: a
+// little-endian SP table shows the group read big-endian too, inside it. Each of these
+// libraries holds the table little-endian only, so DES is present once, in that order.
+TEST_F(FindingsTest, ADesTableIsPresentOnlyInTheOrderItIsLaidOutIn) {
+  const std::string des = GroupNamed("DES (SP tables");
+  int scanned = 0;
+  for (const char* file : {"libcrypto.so.3", "libgcrypt.so.20", "libtomcrypt.so.1", "libcryptopp.so.8",
+                           "libbotan-2.so.19"}) {
+    SCOPED_TRACE(file);
+    const std::string path = std::string("/usr/lib/x86_64-linux-gnu/") + file;
+    if (!PathExists(path)) continue;
+    ++scanned;
+    const ChildResult scanned_file = Vantorel({"scan", "--db", database_, "--json", path});
+    ASSERT_EQ(scanned_file.exitCode, 0) << Describe(scanned_file);
+    const std::map<std::string, JsonValue> groups = GroupsOf(scanned_file.out);
+    ASSERT_TRUE(groups.count(des + "/little"));
+    EXPECT_TRUE(groups.at(des + "/little").Find("present")->boolean);
+    if (!groups.count(des + "/big")) continue;
+    const JsonValue& big = groups.at(des + "/big");
+    EXPECT_FALSE(big.Find("present")->boolean);
+    if (big.Find("chance")->decimal < 1e-6) {  // judged a table: then it is the little-endian one's
+      bool named = false;
+      for (const JsonValue& s : big.Find("sharedWith")->items) {
+        named |= s.Find("name")->text == des && s.Find("order")->text == "little";
+      }
+      EXPECT_TRUE(named);
+    }
+  }
+  if (scanned == 0) GTEST_SKIP() << "no cryptographic libraries";
+}
+
 }  // namespace
 }  // namespace vantorel::testing
