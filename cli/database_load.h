@@ -20,4 +20,8 @@ enum class DatabaseLoad {
 // the database; Load's other refusals are left to the caller (`code` holds Load's result).
 DatabaseLoad LoadDatabase(const std::string& path, ConstantStore& store, StatusCode& code);
 
+// The text for Load's refusal `code`: the message table's, and for a damaged file what
+// the loader found wrong and where ("the MVT file is damaged: cut short: it ends at byte 7").
+std::string LoadRefusalText(StatusCode code, const ConstantStore& store);
+
 }  // namespace vantorel::cli

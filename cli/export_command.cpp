@@ -20,7 +20,7 @@ int RunExport(const Options& options) {
   const DatabaseLoad load = LoadDatabase(location.read, store, loaded);
   if (load == DatabaseLoad::OutOfMemory) return kExitFailure;
   if (load != DatabaseLoad::Loaded) {
-    PrintError(EscapeForTerminal(location.read) + ": " + TableText(loaded));
+    PrintError(EscapeForTerminal(location.read) + ": " + LoadRefusalText(loaded, store));
     return kExitFailure;
   }
   std::vector<std::uint16_t> groups;

@@ -82,7 +82,7 @@ bool LoadForReading(const std::string& path, ConstantStore& store) {
   StatusCode code = kStatusOk;
   switch (LoadDatabase(path, store, code)) {
     case DatabaseLoad::Loaded: return true;
-    case DatabaseLoad::Failed: PrintDatabaseMessage(path, code); return false;
+    case DatabaseLoad::Failed: PrintError(Shown(path) + ": " + LoadRefusalText(code, store)); return false;
     case DatabaseLoad::OutOfMemory: return false;  // said already
   }
   return false;
@@ -139,7 +139,7 @@ int RunAdd(const Options& options) {
   }
   if (loaded != kStatusOk && FileExists(location.read.c_str())) {
     // The group still goes in; the file that could not be read is kept aside on save.
-    PrintDatabaseMessage(location.read, loaded);
+    PrintError(Shown(location.read) + ": " + LoadRefusalText(loaded, store));
   }
   PrepareWrite(location);
   const std::string& path = location.write;

@@ -46,9 +46,15 @@ constexpr PhraseText kPhrases[] = {
      "получило бы больше 65 535 ссылок; ничего не добавлено"},
     {"table(s) lie outside the loaded sections and have no label",
      "таблиц(ы) лежат вне загружаемых секций и остаются без метки"},
+    {"its first 4 bytes are not a database's mark", "его первые 4 байта не метка MVT файла"},
+    {"cut short: it ends at byte %1", "обрезан: он кончается на байте %1"},
+    {"a section offset, %1, lies past its end at byte %2", "смещение секции %1 лежит за его концом (байт %2)"},
+    {"the value record at byte %1 names a group or description it does not hold",
+     "запись значения на байте %1 ссылается на группу или описание, которых в нем нет"},
+    {"the value %1 is stored twice", "значение %1 записано дважды"},
 };
 
-static_assert(std::size(kPhrases) == static_cast<std::size_t>(Phrase::TablesWithoutLabel) + 1);
+static_assert(std::size(kPhrases) == static_cast<std::size_t>(Phrase::DamageValueTwice) + 1);
 
 // In the order of Usage; %1 and %2 stand for `first` and `second`.
 constexpr PhraseText kUsage[] = {
@@ -193,9 +199,9 @@ const char* Say(Phrase phrase) {
   return chosen == Language::Russian ? text.russian : text.english;
 }
 
-std::string UsageText(Usage usage, std::string_view first, std::string_view second) {
-  const PhraseText& text = kUsage[static_cast<int>(usage)];
-  const std::string_view form = chosen == Language::Russian ? text.russian : text.english;
+namespace {
+// `form` with %1 and %2 replaced by `first` and `second`.
+std::string Fill(std::string_view form, std::string_view first, std::string_view second) {
   std::string out;
   for (std::size_t i = 0; i < form.size(); ++i) {
     if (form[i] == '%' && i + 1 < form.size() && (form[i + 1] == '1' || form[i + 1] == '2')) {
@@ -206,6 +212,16 @@ std::string UsageText(Usage usage, std::string_view first, std::string_view seco
     }
   }
   return out;
+}
+}  // namespace
+
+std::string SayWith(Phrase phrase, std::string_view first, std::string_view second) {
+  return Fill(Say(phrase), first, second);
+}
+
+std::string UsageText(Usage usage, std::string_view first, std::string_view second) {
+  const PhraseText& text = kUsage[static_cast<int>(usage)];
+  return Fill(chosen == Language::Russian ? text.russian : text.english, first, second);
 }
 
 std::string TableText(int index) {

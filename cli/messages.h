@@ -38,8 +38,16 @@ enum class Phrase {
   DatabaseIsFull,
   ValueHasTooManyReferences,
   TablesWithoutLabel,
+  // Why a database is damaged, as the loader found it (%1, %2: numbers).
+  DamageWrongMagic,
+  DamageCutShort,
+  DamageOffsetPastEnd,
+  DamageUnknownReference,
+  DamageValueTwice,
 };
 const char* Say(Phrase phrase);
+// The phrase with %1 and %2 replaced by `first` and `second`.
+std::string SayWith(Phrase phrase, std::string_view first, std::string_view second = {});
 
 // Wrong usage, refused before any work: the line after "vantorel: ". Some name what was
 // wrong, given as `first` and `second` (an option, a command, its operands).

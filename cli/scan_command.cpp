@@ -246,7 +246,7 @@ int RunScan(const Options& options) {
   const DatabaseLoad load = LoadDatabase(database, store, loaded);
   if (load == DatabaseLoad::OutOfMemory) return kExitFailure;  // before any file is scanned
   if (load != DatabaseLoad::Loaded) {
-    PrintError(EscapeForTerminal(database) + ": " + TableText(loaded));
+    PrintError(EscapeForTerminal(database) + ": " + LoadRefusalText(loaded, store));
     return kExitFailure;
   }
   ReportStyle style;

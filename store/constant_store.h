@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
+#include "store/database_damage.h"
 #include "store/status_codes.h"
 #include "store/value_index.h"
 #include "store/value_search.h"
@@ -135,6 +136,9 @@ class ConstantStore {
   // its sections (Load gave 6 with only the sections read whole): the store does not
   // hold the file, and a command that answers from it must not go on as if it did.
   bool loadRanOutOfMemory() const { return loadOutOfMemory_; }
+  // After a Load that gave kStatusDamaged: the first fault it found and where; kind None
+  // after any other outcome.
+  const DamageReport& loadDamage() const { return damage_; }
 
  private:
   void RebuildSearch();
@@ -157,6 +161,7 @@ class ConstantStore {
   bool keepPreviousFile_ = false;
   bool foreignFile_ = false;
   bool loadOutOfMemory_ = false;
+  DamageReport damage_;
   std::string backupPath_;
   // The file the last Load read or the last successful Save wrote.
   FileStamp loadedStamp_;

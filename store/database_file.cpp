@@ -25,16 +25,22 @@ using namespace dbformat;
 
 enum class Parse { Ok, Damaged, OutOfMemory };
 
-Parse ReadStrings(ByteReader& in, std::uint32_t count, std::vector<std::string>& out) {
+// The file ends before what its counts or strings promise.
+Parse CutShort(const ByteReader& in, DamageReport& damage) {
+  damage = {DatabaseDamage::CutShort, in.size(), in.size()};
+  return Parse::Damaged;
+}
+
+Parse ReadStrings(ByteReader& in, std::uint32_t count, std::vector<std::string>& out, DamageReport& damage) {
   try {
     if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
     // Each string takes at least its zero byte, so a count the file cannot hold is
     // refused before anything is reserved for it.
-    if (count > in.remaining()) return Parse::Damaged;
+    if (count > in.remaining()) return CutShort(in, damage);
     out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
       const std::string_view text = in.CString();
-      if (!in.ok()) return Parse::Damaged;
+      if (!in.ok()) return CutShort(in, damage);
       out.emplace_back(text);
     }
   } catch (const std::bad_alloc&) {
@@ -44,22 +50,26 @@ Parse ReadStrings(ByteReader& in, std::uint32_t count, std::vector<std::string>&
 }
 
 Parse ReadEntries(ByteReader& in, std::uint32_t count, std::size_t groups, std::size_t descs,
-                  std::vector<ValueEntry>& out) {
+                  std::vector<ValueEntry>& out, DamageReport& damage) {
   try {
     if (CheckFault(FaultPoint::Allocate)) throw std::bad_alloc();
-    if (count > in.remaining() / kRecordHeaderSize) return Parse::Damaged;
+    if (count > in.remaining() / kRecordHeaderSize) return CutShort(in, damage);
     out.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
+      const std::size_t recordAt = in.position();
       ValueEntry entry;
       entry.value = in.U32();
       const std::uint16_t refCount = in.U16();
-      if (!in.ok() || refCount > in.remaining() / kReferenceSize) return Parse::Damaged;
+      if (!in.ok() || refCount > in.remaining() / kReferenceSize) return CutShort(in, damage);
       entry.refs.reserve(refCount);
       for (std::uint16_t r = 0; r < refCount; ++r) {
         GroupRef ref;
         ref.group = in.U16();
         ref.desc = in.U16();
-        if (ref.group >= groups || ref.desc >= descs) return Parse::Damaged;
+        if (ref.group >= groups || ref.desc >= descs) {
+          damage = {DatabaseDamage::UnknownReference, recordAt, in.size()};
+          return Parse::Damaged;
+        }
         entry.refs.push_back(ref);
       }
       out.push_back(std::move(entry));
@@ -67,7 +77,14 @@ Parse ReadEntries(ByteReader& in, std::uint32_t count, std::size_t groups, std::
   } catch (const std::bad_alloc&) {
     return Parse::OutOfMemory;
   }
-  return in.ok() ? Parse::Ok : Parse::Damaged;
+  return in.ok() ? Parse::Ok : CutShort(in, damage);
+}
+
+// Moves to a section's offset as the file gives it; one past the end is damage.
+bool SeekSection(ByteReader& in, std::uint32_t offset, DamageReport& damage) {
+  in.Seek(offset);
+  if (!in.ok()) damage = {DatabaseDamage::OffsetPastEnd, offset, in.size()};
+  return in.ok();
 }
 
 // Writes the little-endian number v of `size` bytes at out[at].
@@ -82,6 +99,7 @@ StatusCode ConstantStore::Load(const char* path) {
   FileStamp stamp;
   foreignFile_ = false;
   loadOutOfMemory_ = false;
+  damage_ = {};
   const ReadOutcome read = ReadWholeFile(path, bytes, 0xFFFFFFFFull, &stamp);
   if (read == ReadOutcome::OutOfMemory) {
     ReportOutOfMemory();
@@ -98,6 +116,7 @@ StatusCode ConstantStore::Load(const char* path) {
   if (in.U32() != kMagic || !in.ok()) {
     keepPreviousFile_ = true;
     foreignFile_ = true;
+    damage_ = {DatabaseDamage::WrongMagic, 0, bytes.size()};
     return kStatusDamaged;
   }
   const std::uint32_t descSectionOffset = in.U32();
@@ -108,20 +127,27 @@ StatusCode ConstantStore::Load(const char* path) {
   std::vector<ValueEntry> entries;
   // Sections in file order; `whole` counts those read completely.
   int whole = 0;
-  Parse result = ReadStrings(in, groupCount, groups);
+  Parse result = in.ok() ? ReadStrings(in, groupCount, groups, damage_) : CutShort(in, damage_);
+  std::uint32_t valueSectionOffset = 0;
   if (result == Parse::Ok) {
     whole = 1;
-    in.Seek(descSectionOffset);
-    const std::uint32_t valueSectionOffset = in.U32();
-    const std::uint16_t descCount = in.U16();
-    result = in.ok() ? ReadStrings(in, descCount, descs) : Parse::Damaged;
+    if (!SeekSection(in, descSectionOffset, damage_)) {
+      result = Parse::Damaged;
+    } else {
+      valueSectionOffset = in.U32();
+      const std::uint16_t descCount = in.U16();
+      result = in.ok() ? ReadStrings(in, descCount, descs, damage_) : CutShort(in, damage_);
+    }
     if (result == Parse::Ok) {
       whole = 2;
-      in.Seek(valueSectionOffset);
-      in.U32();  // fileSize: written for readers of the format, never trusted
-      const std::uint32_t entryCount = in.U32();
-      result = in.ok() ? ReadEntries(in, entryCount, groups.size(), descs.size(), entries)
-                       : Parse::Damaged;
+      if (!SeekSection(in, valueSectionOffset, damage_)) {
+        result = Parse::Damaged;
+      } else {
+        in.U32();  // fileSize: written for readers of the format, never trusted
+        const std::uint32_t entryCount = in.U32();
+        result = in.ok() ? ReadEntries(in, entryCount, groups.size(), descs.size(), entries, damage_)
+                         : CutShort(in, damage_);
+      }
       if (result == Parse::Ok) whole = 3;
     }
   }
@@ -137,6 +163,7 @@ StatusCode ConstantStore::Load(const char* path) {
     for (std::size_t i = 1; i < entries.size(); ++i) {
       if (entries[i].value == entries[i - 1].value) {
         keepPreviousFile_ = true;
+        damage_ = {DatabaseDamage::ValueTwice, entries[i].value, bytes.size()};
         return kStatusDamaged;
       }
     }

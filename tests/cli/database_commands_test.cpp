@@ -151,6 +151,66 @@ TEST_F(DatabaseTest, DatabaseErrorsOfTheReadingCommands) {
   EXPECT_EQ(Read("damaged.mvt"), "MVT? no");
 }
 
+// A damaged database is named with what is wrong and where, so that a user can tell a
+// cut copy from a file that is no database or one written wrongly. Each case damages a
+// database of two values (1 and 2, one reference each) the command line wrote.
+TEST_F(DatabaseTest, ADamagedDatabaseSaysWhatIsWrongAndWhere) {
+  AddGroups("good.mvt", {"name = \"G\"\ninit = { 1, 2 }\n"});
+  const std::string good = Read("good.mvt");
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(good[at + static_cast<std::size_t>(i)]);
+    return v;
+  };
+  const std::size_t values = u32(u32(4));  // the value section, through the description section
+  const std::size_t firstRecord = values + 8;
+  const std::size_t secondRecord = firstRecord + 6 + 4;
+  ASSERT_EQ(u32(firstRecord), 1u);
+  ASSERT_EQ(u32(secondRecord), 2u);
+
+  std::string wrongMagic = good;
+  wrongMagic[0] = 'X';
+  const std::string cut = good.substr(0, good.size() - 3);
+  std::string offsetPastEnd = good;
+  offsetPastEnd.replace(4, 4, std::string("\x00\xFF\xFF\xFF", 4));
+  std::string unknownGroup = good;
+  unknownGroup[firstRecord + 6] = 7;
+  std::string twice = good;
+  twice.replace(secondRecord, 4, good.substr(firstRecord, 4));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string english;
+    std::string russian;
+  };
+  const Case cases[] = {
+      {"wrong magic", wrongMagic, "its first 4 bytes are not a database's mark", "первые 4 байта не метка"},
+      {"cut", cut, "cut short: it ends at byte " + std::to_string(cut.size()),
+       "кончается на байте " + std::to_string(cut.size())},
+      {"offset past the end", offsetPastEnd,
+       "a section offset, 4294967040, lies past its end at byte " + std::to_string(good.size()),
+       "смещение секции 4294967040"},
+      {"unknown group", unknownGroup,
+       "the value record at byte " + std::to_string(firstRecord) + " names a group or description",
+       "запись значения на байте " + std::to_string(firstRecord)},
+      {"a value twice", twice, "the value 0x00000001 is stored twice", "значение 0x00000001 записано дважды"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("damaged.mvt", c.bytes);
+    for (const auto& [locale, expected] :
+         {std::pair{std::string("LC_ALL=C"), c.english}, std::pair{std::string("LC_ALL=ru_RU.UTF-8"), c.russian}}) {
+      const ChildResult run = VantorelWith({locale}, {"groups", "--db", "damaged.mvt"});
+      EXPECT_EQ(run.exitCode, 1) << Describe(run);
+      EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+    }
+    const ChildResult scanned = Vantorel({"scan", "--db", "damaged.mvt", "good.mvt"});
+    EXPECT_EQ(scanned.exitCode, 1) << Describe(scanned);
+    EXPECT_NE(scanned.err.find(std::string(text::kDamaged) + ": "), std::string::npos) << scanned.err;
+    EXPECT_EQ(Read("damaged.mvt"), c.bytes);
+  }
+}
+
 TEST_F(DatabaseTest, ShowOfAnUnknownGroupIsAnError) {
   AddGroups("db.mvt", {"name = \"G\"\ninit = { 1 }\n"});
   const ChildResult shown = Vantorel({"show", "--db", "db.mvt", "g"});
