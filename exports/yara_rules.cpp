@@ -1,5 +1,6 @@
 #include "exports/yara_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -41,6 +42,35 @@ std::string HexString(std::uint32_t value, bool big) {
   return text;
 }
 
+// YARA refuses a rule of more than 10,000 strings. A group whose two orders fit in
+// fewer stays one rule, as it always was; a bigger one is written as private rules of
+// this many values in one order each, joined by the group's rule.
+constexpr std::size_t kValuesPerRule = 4096;
+
+// The strings of `values` in one order, `prefix` and a number naming each.
+std::string Strings(std::span<const std::uint32_t> values, bool big, const char* prefix) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out += std::string("    ") + prefix + std::to_string(i) + " = " + HexString(values[i], big) + "\n";
+  return out;
+}
+
+// Private rules holding `values` in one order, a block each, and the condition that
+// all of them hold ("a and b and ..."). Their names are taken as they are made.
+std::string SplitOrder(const std::string& rule, std::span<const std::uint32_t> values, bool big,
+                       std::set<std::string>& taken, std::string& condition) {
+  std::string out;
+  for (std::size_t at = 0, part = 1; at < values.size(); at += kValuesPerRule, ++part) {
+    std::string name = rule + (big ? "__big_" : "__little_") + std::to_string(part);
+    while (!taken.insert(name).second) name += "_";
+    const std::size_t count = std::min(kValuesPerRule, values.size() - at);
+    out += "\nprivate rule " + name + "\n{\n  strings:\n" + Strings(values.subspan(at, count), big, "$v") +
+           "  condition:\n    all of them\n}\n";
+    condition += (at == 0 ? "" : " and ") + name;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string YaraRules(const ConstantStore& store, std::span<const std::uint16_t> groups) {
@@ -67,6 +97,11 @@ std::string YaraRules(const ConstantStore& store, std::span<const std::uint16_t>
     std::string rule = base;
     for (int n = 2; !taken.insert(rule).second; ++n) rule = base + "_" + std::to_string(n);
     const std::vector<std::uint32_t>& own = values[g];
+    std::string little, big;
+    if (own.size() > kValuesPerRule) {
+      out += SplitOrder(rule, own, false, taken, little);
+      out += SplitOrder(rule, own, true, taken, big);
+    }
     out += "\nrule " + rule + "\n{\n  meta:\n";
     out += "    group = \"" + YaraEscaped(name) + "\"\n";
     out += "    values = " + std::to_string(own.size()) + "\n";
@@ -75,9 +110,11 @@ std::string YaraRules(const ConstantStore& store, std::span<const std::uint16_t>
       out += "  condition:\n    false\n}\n";
       continue;
     }
-    out += "  strings:\n";
-    for (std::size_t i = 0; i < own.size(); ++i) out += "    $l" + std::to_string(i) + " = " + HexString(own[i], false) + "\n";
-    for (std::size_t i = 0; i < own.size(); ++i) out += "    $b" + std::to_string(i) + " = " + HexString(own[i], true) + "\n";
+    if (own.size() > kValuesPerRule) {
+      out += "  condition:\n    (" + little + ") or (" + big + ")\n}\n";
+      continue;
+    }
+    out += "  strings:\n" + Strings(own, false, "$l") + Strings(own, true, "$b");
     out += "  condition:\n    all of ($l*) or all of ($b*)\n}\n";
   }
   return out;

@@ -3,7 +3,9 @@
 // ($l...) and in big-endian order ($b...), matching a file that holds every value of
 // the group in one of the two orders, as a table of it does. The database keeps each
 // value once and in ascending order, not the order of its table, so a rule can ask for
-// the values but not for their sequence. Pure function; any thread.
+// the values but not for their sequence. A group of more than 4,096 values, whose
+// strings one rule could not hold, is written as private rules of up to 4,096 values
+// in one order, which the group's rule joins. Pure function; any thread.
 #pragma once
 
 #include <cstdint>

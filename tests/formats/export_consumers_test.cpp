@@ -206,6 +206,43 @@ TEST(YaraExport, RulesCompileAndMatchTheTableInEitherOrder) {
   EXPECT_EQ(one.find("$l4"), std::string::npos) << one;
 }
 
+// YARA takes at most 10,000 strings a rule; a group of 6,000 values (12,000 strings in
+// two orders) must still compile and match only where all of its values are.
+TEST(YaraExport, AGroupTooBigForOneRuleIsSplitAndStillNeedsEveryValue) {
+  Folder folder;
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t i = 0; i < 6000; ++i) values.push_back(0x9E3779B9u * (i + 1));
+  ConstantStore store;
+  FillStore(store, values);
+  const std::string text = YaraRules(store, {});
+  const std::string rules = folder.Write("big.yar", text);
+  const Command compiled = RunShell("yarac '" + rules + "' '" + folder.path() + "/big.yarc'");
+  ASSERT_EQ(compiled.status, 0) << compiled.out;
+  const auto matches = [&](const std::string& bytes) {
+    const std::string file = folder.Write("data.bin", bytes);
+    return RunShell("yara '" + rules + "' '" + file + "'").out;
+  };
+  const std::string whole = "vantorel_Table_T_32_bit_words ";
+  const std::string partial = "vantorel_Table_T_32_bit_words_2 ";
+  for (bool big : {false, true}) {
+    SCOPED_TRACE(big);
+    const std::string all = matches(Bytes(values, big));
+    EXPECT_EQ(all.find(whole), 0u) << all;
+    EXPECT_NE(all.find(partial), std::string::npos) << all;
+    // Without a value of the first block, then of the second: only the look-alike
+    // that never had the last value may match, and only when that one is the missing.
+    for (std::size_t missing : {std::size_t{10}, std::size_t{5000}}) {
+      std::vector<std::uint32_t> less = values;
+      less.erase(less.begin() + static_cast<std::ptrdiff_t>(missing));
+      EXPECT_EQ(matches(Bytes(less, big)), "") << missing;
+    }
+  }
+  // Mixed orders, one block each, are no table.
+  const std::vector<std::uint32_t> head(values.begin(), values.begin() + 4096);
+  const std::vector<std::uint32_t> tail(values.begin() + 4096, values.end());
+  EXPECT_EQ(matches(Bytes(head, false) + Bytes(tail, true)), "");
+}
+
 TEST(YaraExport, ShippedDatabaseCompilesAndFindsSha256InLibcrypto) {
   ConstantStore store;
   ASSERT_EQ(store.Load(VANTOREL_TEST_DATABASE), kStatusOk);
