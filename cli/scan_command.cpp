@@ -129,9 +129,11 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
 }
 
 // Scans one input and writes its report. True when it was scanned (or skipped).
+// `session` is the caller's, reused from file to file so that its hit lists, sized to the
+// database once, are only cleared where the previous file left hits.
 bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInput& input,
-                 const OrderedStore& ordered, const FindingsPlan& plan, bool showProgress, TextSink& out,
-                 TextSink& err) {
+                 const OrderedStore& ordered, const FindingsPlan& plan, bool showProgress, ScanSession& session,
+                 TextSink& out, TextSink& err) {
   if (input.kind == ScanInput::Kind::Failure) {
     WriteFailure(style, input.failure, out, err);
     return false;
@@ -173,7 +175,6 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
       return true;
     }
   }
-  ScanSession session;
   const ScanStart refused = session.Begin(input.path.c_str());
   if (refused != ScanStart::Ready) {
     std::string systemText;
@@ -224,7 +225,7 @@ class WorkerScans final : public ReportMaker {
     FileReport report;
     StringSink out;
     StringSink err;
-    report.failed = !ScanInputTo(style_, options_, input, ordered_, plan_, false, out, err);
+    report.failed = !ScanInputTo(style_, options_, input, ordered_, plan_, false, session_, out, err);
     report.out = std::move(out.text());
     report.err = std::move(err.text());
     return report;
@@ -235,6 +236,7 @@ class WorkerScans final : public ReportMaker {
   const Options& options_;
   const OrderedStore& ordered_;
   const FindingsPlan& plan_;
+  ScanSession session_;  // this worker's, from file to file
 };
 
 }  // namespace
@@ -282,8 +284,9 @@ int RunScan(const Options& options) {
     StandardOutputSink out;
     StandardErrorSink err;
     ScanInput input;
+    ScanSession session;
     while (!OutputFailed() && source.Next(input)) {
-      failed |= !ScanInputTo(style, options, input, ordered, plan, progress, out, err);
+      failed |= !ScanInputTo(style, options, input, ordered, plan, progress, session, out, err);
       FlushOut();
     }
   } else {

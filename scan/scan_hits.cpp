@@ -8,21 +8,26 @@ namespace vantorel {
 void ScanHits::Release() {
   lists_.clear();
   lists_.shrink_to_fit();
-  values_.clear();
-  values_.shrink_to_fit();
+  touched_.clear();
+  touched_.shrink_to_fit();
+  store_ = nullptr;
   pool_.Clear();
 }
 
 bool ScanHits::ClearAllHits(const ConstantStore& store) {
   pool_.Clear();
+  for (const TouchedEntry& t : touched_) lists_[t.entry] = HitList{};
+  touched_.clear();
+  const std::uint32_t count = store.entryCount();
   try {
-    lists_.assign(store.entryCount(), HitList{});
-    values_.resize(store.entryCount());
+    // Growing the lists adds empty ones; shrinking drops only empty ones.
+    if (lists_.size() != count) lists_.resize(count);
+    touched_.reserve(count);
   } catch (const std::bad_alloc&) {
     Release();
     return false;
   }
-  for (std::uint32_t e = 0; e < store.entryCount(); ++e) values_[e] = store.entry(e).value;
+  store_ = &store;
   return true;
 }
 
@@ -30,6 +35,7 @@ bool ScanHits::AddHit(std::uint32_t entry, std::uint32_t offset) {
   HitList& list = lists_[entry];
   const std::uint32_t node = pool_.Allocate(list.head, offset);
   if (node == kNoNode) return false;
+  if (list.count == 0) Touch(entry);
   list.head = node;
   ++list.count;
   return true;
@@ -55,28 +61,28 @@ const HitNode* ScanHits::NextHit(std::uint32_t entry, const HitNode* node) const
 
 bool ScanHits::FollowStore(const ConstantStore& store) {
   const std::uint32_t count = store.entryCount();
-  if (values_.empty()) return true;  // no lists to move
-  bool same = count == values_.size();
-  for (std::uint32_t e = 0; same && e < count; ++e) same = store.entry(e).value == values_[e];
-  if (same) return true;  // no entry moved
+  bool same = count == lists_.size();
+  for (const TouchedEntry& t : touched_) same = same && store.entry(t.entry).value == t.value;
+  if (same) return true;  // no entry with hits moved
   try {
     std::vector<HitList> lists(count);
-    std::vector<std::uint32_t> values(count);
-    // Both tables are sorted by value: one merge walk finds each old entry's new index.
+    std::vector<TouchedEntry> touched;
+    touched.reserve(count);
     // A value the store no longer holds (a database read again that lacks it) takes
     // its hits with it; they stay in the pool, counted in the total, but unlisted.
-    std::uint32_t old = 0;
-    for (std::uint32_t e = 0; e < count; ++e) {
-      values[e] = store.entry(e).value;
-      while (old < values_.size() && values_[old] < values[e]) ++old;
-      if (old < values_.size() && values_[old] == values[e]) lists[e] = lists_[old];
+    for (const TouchedEntry& t : touched_) {
+      std::uint32_t moved = 0;
+      if (store.FindValueSorted(t.value, moved) == 0) continue;
+      lists[moved] = lists_[t.entry];
+      touched.push_back(TouchedEntry{moved, t.value});
     }
     lists_ = std::move(lists);
-    values_ = std::move(values);
+    touched_ = std::move(touched);
   } catch (const std::bad_alloc&) {
     Release();
     return false;
   }
+  store_ = &store;
   return true;
 }
 

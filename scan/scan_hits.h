@@ -3,12 +3,16 @@
 // the pool of 8-byte nodes they live in. The store stays untouched by a scan, so one
 // store serves any number of scans, each with its own ScanHits. Entries are named by
 // their index in the store as it was when ClearAllHits sized the lists; FollowStore
-// carries the lists over to a store that has since gained entries. Not thread-safe:
+// carries the lists over to a store that has since gained entries. The entries with
+// hits are kept apart as they gain their first, so that clearing for the next scan
+// and listing what was found cost in proportion to the hits, not to the store: one
+// ScanHits reused from file to file pays for the store's size once. Not thread-safe:
 // while a scan records into it nothing else may touch it. No exception leaves it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "scan/hit_pool.h"
@@ -19,6 +23,12 @@ namespace vantorel {
 struct HitList {
   std::uint32_t head = kNoNode;  // first node, or kNoNode
   std::uint32_t count = 0;
+};
+
+// An entry with at least one hit, and its value when it gained the first.
+struct TouchedEntry {
+  std::uint32_t entry;
+  std::uint32_t value;
 };
 
 class ScanHits {
@@ -35,8 +45,9 @@ class ScanHits {
   ScanHits& operator=(ScanHits&&) noexcept = default;
 
   // Releases every hit and starts one empty list per entry of `store` (which must be
-  // sorted, as a scan needs it). False when memory ran out for the lists: there are
-  // then none, and every entry reads as having no hits.
+  // sorted, as a scan needs it, and stay unchanged until the scan has recorded its
+  // hits). False when memory ran out for the lists: there are then none, and every
+  // entry reads as having no hits.
   bool ClearAllHits(const ConstantStore& store);
   // Pushes the offset at the front of the entry's hit list. False when memory ran out
   // (the list is unchanged).
@@ -50,6 +61,9 @@ class ScanHits {
   std::uint32_t HitCount(std::uint32_t entry) const { return entry < lists_.size() ? lists_[entry].count : 0; }
   // Total number of hits recorded since the last ClearAllHits.
   std::uint64_t hitTotal() const { return pool_.size(); }
+  // Every entry with at least one hit, each once, in the order they gained their
+  // first (not sorted).
+  std::span<const TouchedEntry> touchedEntries() const { return touched_; }
 
   // After the store the hits were recorded against has changed its entries while no
   // scan ran (a commit sorted new values in, or read the database again), moves each
@@ -70,6 +84,7 @@ class ScanHits {
     HitSlot& at = pool_.At(slot);
     const RecordedHit hit = at.recorded;
     HitList& list = lists_[hit.entry];
+    if (list.count == 0) Touch(hit.entry);
     at.node = HitNode{list.head, hit.offset};
     list.head = slot;
     ++list.count;
@@ -78,10 +93,15 @@ class ScanHits {
 
  private:
   void Release();
+  // Records an entry's first hit. touched_ has room for every entry (ClearAllHits
+  // reserves it), so this never allocates.
+  void Touch(std::uint32_t entry) { touched_.push_back(TouchedEntry{entry, store_->entry(entry).value}); }
 
+  // Every list not named in touched_ is empty.
   std::vector<HitList> lists_;
-  // The value of each entry when the lists were sized, for FollowStore.
-  std::vector<std::uint32_t> values_;
+  std::vector<TouchedEntry> touched_;
+  // The store of the scan being recorded, read for the values of touched entries.
+  const ConstantStore* store_ = nullptr;
   HitPool pool_;
 };
 

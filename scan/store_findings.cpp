@@ -135,13 +135,16 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
 }
 
 std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_t fileSize) const {
-  // Which values of which groups have hits, from one pass over the entries: the work
-  // that follows goes with the values found, not with the size of the groups.
+  // Which values of which groups have hits, from the entries the scan touched: the work
+  // goes with the values found, not with the size of the store or of the groups.
   std::vector<std::uint32_t> foundStart(groups_.size() + 1, 0);
   std::vector<std::uint32_t> hitEntries;
-  for (std::uint32_t e = 0; e + 1 < referenceStart_.size(); ++e) {
-    if (scan.HitCount(e) == 0) continue;
-    hitEntries.push_back(e);
+  hitEntries.reserve(scan.touchedEntries().size());
+  for (const TouchedEntry& t : scan.touchedEntries()) {
+    if (t.entry + 1 < referenceStart_.size()) hitEntries.push_back(t.entry);
+  }
+  std::sort(hitEntries.begin(), hitEntries.end());
+  for (const std::uint32_t e : hitEntries) {
     for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) ++foundStart[references_[r].group + 1];
   }
   for (std::size_t g = 0; g < groups_.size(); ++g) foundStart[g + 1] += foundStart[g];

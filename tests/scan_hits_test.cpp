@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
+
+#include "scan/findings_orders.h"
+#include "scan/scan_engine.h"
+#include "scan/store_findings.h"
 
 namespace vantorel {
 namespace {
@@ -114,6 +120,97 @@ TEST(ScanHits, FollowStoreMatchesByValueWhateverTheNewTableHolds) {
       const std::vector<std::uint32_t> expected =
           before.FindValue(value, old) ? HitOffsets(hits, old) : std::vector<std::uint32_t>{};
       EXPECT_EQ(HitOffsets(moved, e), expected);
+    }
+  }
+}
+
+
+std::vector<std::uint8_t> WordsAt(std::size_t size, const std::vector<std::pair<std::size_t, std::uint32_t>>& words) {
+  std::vector<std::uint8_t> bytes(size, 0xA5);
+  for (const auto& [at, value] : words) std::memcpy(bytes.data() + at, &value, sizeof value);
+  return bytes;
+}
+
+std::vector<std::uint32_t> Touched(const ScanHits& hits) {
+  std::vector<std::uint32_t> out;
+  for (const TouchedEntry& t : hits.touchedEntries()) out.push_back(t.entry);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// One ScanHits serves a command's files one after the other, cleared only where the
+// last file left hits: a file scanned after one that hit every entry, by either way of
+// scanning, must come out exactly as in fresh results, findings included.
+TEST(ScanHits, ReusedAfterAFileWithManyHitsGivesTheFreshResult) {
+  ConstantStore source;
+  const int table = source.AppendGroup("Table");
+  const int other = source.AppendGroup("Other");
+  const int d = source.FindOrAppendDescription("d");
+  std::vector<std::uint32_t> values;
+  for (std::uint32_t i = 1; i <= 64; ++i) values.push_back(i * 0x9E3779B1u);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    ASSERT_TRUE(source.AddValue(values[i], static_cast<std::uint16_t>(i < 48 ? table : other),
+                                static_cast<std::uint16_t>(d)));
+  }
+  source.SortValues();
+  source.RecomputeTotals();
+  OrderedStore ordered;
+  ASSERT_TRUE(ordered.Build(source, ByteOrders::Both));
+  const FindingsPlan plan(ordered);
+
+  // Every value over and over, in both byte orders.
+  std::vector<std::pair<std::size_t, std::uint32_t>> many;
+  for (std::size_t at = 0; at + 8 <= (1u << 20); at += 8) {
+    const std::uint32_t v = values[(at / 8) % values.size()];
+    many.push_back({at, v});
+    many.push_back({at + 4, __builtin_bswap32(v)});
+  }
+  const std::vector<std::uint8_t> busy = WordsAt(1u << 20, many);
+  // A few scattered values and the first 20 of the table laid out whole.
+  std::vector<std::pair<std::size_t, std::uint32_t>> few = {{3, values[50]}, {4001, values[60]}};
+  for (std::size_t i = 0; i < 20; ++i) few.push_back({9000 + 4 * i, values[i]});
+  const std::vector<std::uint8_t> quiet = WordsAt(64u << 10, few);
+
+  struct Case {
+    const char* name;
+    unsigned firstThreads;
+    unsigned secondThreads;
+  };
+  const Case cases[] = {{"both on one thread", 1, 1},
+                        {"the busy file split", 4, 1},
+                        {"the second file split", 1, 4},
+                        {"both split", 3, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScanNotices notices;
+    ScanHits fresh;
+    ASSERT_EQ(ScanWorker(quiet, ordered.store(), fresh, notices, ScanOptions{c.secondThreads, 4096, 0}),
+              ScanOutcome::Complete);
+    ScanHits reused;
+    ASSERT_EQ(ScanWorker(busy, ordered.store(), reused, notices, ScanOptions{c.firstThreads, 16384, 0}),
+              ScanOutcome::Complete);
+    ASSERT_EQ(reused.touchedEntries().size(), ordered.store().entryCount());
+    ASSERT_EQ(ScanWorker(quiet, ordered.store(), reused, notices, ScanOptions{c.secondThreads, 4096, 0}),
+              ScanOutcome::Complete);
+
+    EXPECT_EQ(reused.hitTotal(), fresh.hitTotal());
+    EXPECT_EQ(Touched(reused), Touched(fresh));
+    for (std::uint32_t e = 0; e < ordered.store().entryCount(); ++e) {
+      SCOPED_TRACE(e);
+      EXPECT_EQ(HitOffsets(reused, e), HitOffsets(fresh, e));
+    }
+    const std::vector<GroupFinding> expected = plan.Build(fresh, quiet.size());
+    const std::vector<GroupFinding> got = plan.Build(reused, quiet.size());
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_FALSE(expected.empty());
+    for (std::size_t f = 0; f < got.size(); ++f) {
+      EXPECT_EQ(got[f].found, expected[f].found);
+      EXPECT_EQ(got[f].hits, expected[f].hits);
+      EXPECT_EQ(got[f].foundValues, expected[f].foundValues);
+      EXPECT_EQ(got[f].occurrences.size(), expected[f].occurrences.size());
+      EXPECT_EQ(got[f].best, expected[f].best);
+      EXPECT_EQ(got[f].tableLikely, expected[f].tableLikely);
+      EXPECT_EQ(got[f].sharedWith, expected[f].sharedWith);
     }
   }
 }
