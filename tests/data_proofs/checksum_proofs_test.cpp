@@ -98,6 +98,49 @@ TEST(ChecksumProofs, SlicingTablesComputeCrc32EightBytesAtATime) {
   EXPECT_EQ(slicing(TextBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
+// CRC-24/OpenPGP as libgcrypt keeps it: the register holds the CRC times x^8 with its
+// bytes reversed, and four tables advance it four bytes at a time. Through the group's
+// tables it must give the published check value, and on a longer text agree with the
+// CRC computed bit by bit from the polynomial alone.
+TEST(ChecksumProofs, Crc24SlicingTablesGiveTheOpenPgpCheckValue) {
+  std::vector<std::vector<std::uint32_t>> tables;
+  for (std::size_t k = 0; k < 4; ++k) tables.push_back(BlockValues("crc24_openpgp", k, 256));
+  auto swap = [](std::uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+  };
+  const std::uint32_t init = swap(0xB704CEu << 8);
+  auto byteAtATime = [&](const Bytes& data) {
+    std::uint32_t crc = init;
+    for (std::uint8_t b : data) crc = (crc >> 8) ^ tables[0][(crc ^ b) & 0xFF];
+    return swap(crc) >> 8;
+  };
+  auto fourAtATime = [&](const Bytes& data) {
+    std::uint32_t crc = init;
+    std::size_t i = 0;
+    for (; i + 4 <= data.size(); i += 4) {
+      crc ^= LoadLittleEndian32(&data[i]);
+      crc = tables[3][crc & 0xFF] ^ tables[2][(crc >> 8) & 0xFF] ^ tables[1][(crc >> 16) & 0xFF] ^
+            tables[0][crc >> 24];
+    }
+    for (; i < data.size(); ++i) crc = (crc >> 8) ^ tables[0][(crc ^ data[i]) & 0xFF];
+    return swap(crc) >> 8;
+  };
+  auto bitByBit = [](const Bytes& data) {
+    std::uint32_t crc = 0xB704CE;
+    for (std::uint8_t b : data) {
+      crc ^= std::uint32_t{b} << 16;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x800000) ? (crc << 1) ^ 0x864CFB : crc << 1;
+      crc &= 0xFFFFFF;
+    }
+    return crc;
+  };
+  EXPECT_EQ(byteAtATime(TextBytes(kCheck)), 0x21CF02u);
+  EXPECT_EQ(fourAtATime(TextBytes(kCheck)), 0x21CF02u);
+  const Bytes fox = TextBytes("The quick brown fox jumps over the lazy dog");
+  EXPECT_EQ(fourAtATime(fox), bitByBit(fox));
+  EXPECT_EQ(bitByBit(TextBytes(kCheck)), 0x21CF02u);
+}
+
 TEST(ChecksumProofs, Crc64TableGivesTheXzCheckValue) {
   const auto table = JoinHalves(BlockValues("crc64_xz", 0, 512));
   ASSERT_EQ(table.size(), 256u);

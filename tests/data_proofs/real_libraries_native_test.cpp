@@ -102,11 +102,11 @@ const Library kLibraries[] = {
     // Botan 2: its block cipher, hash and stream classes (ARIA, Blowfish, Camellia,
     // CAST_128, CAST_256, DES, KASUMI, MISTY1, Noekeon, SEED, SM4, Twofish, XTEA; MD4, MD5, RIPEMD_160,
     // SHA_160, SHA_224 ... SHA_512, SHA_3, SM3, Streebog, Tiger, Whirlpool; ChaCha,
-    // Salsa20; SipHash; CRC32; Base64; Ed25519).
+    // Salsa20; SipHash; CRC24, CRC32; Base64; Ed25519).
     {"libbotan-2-19",
      "libbotan-2.so.19",
-     {"aria", "base64", "blowfish", "camellia", "camellia_s1", "cast128", "cast256", "cast256_tr", "crc32",
-      "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "misty1", "misty1_s7_bytes", "noekeon", "ripemd160", "salsa20_chacha",
+     {"aria", "base64", "blowfish", "camellia", "camellia_s1", "cast128", "cast256", "cast256_tr",
+      "crc24_openpgp", "crc32", "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "misty1", "misty1_s7_bytes", "noekeon", "ripemd160", "salsa20_chacha",
       "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
       "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool",
       "ed25519_25"},
@@ -127,10 +127,10 @@ const Library kLibraries[] = {
      {"haval", "twofish", "des_sp", "des_sboxes"}},
     // Libgcrypt: its algorithm list (AES, Blowfish, Camellia, CAST5, DES, RC2, SEED, SM4,
     // Twofish, Salsa20, ChaCha20; MD4, MD5, RMD160, SHA-1, SHA-2, SHA-3, SM3, Stribog,
-    // Tiger, Whirlpool, BLAKE2; CRC32).
+    // Tiger, Whirlpool, BLAKE2; CRC32, CRC24-RFC2440).
     {"libgcrypt20",
      "libgcrypt.so.20",
-     {"aes_inverse_sbox", "blowfish", "camellia", "cast128", "crc32", "des_sp", "md4", "md5",
+     {"aes_inverse_sbox", "blowfish", "camellia", "cast128", "crc24_openpgp", "crc32", "des_sp", "md4", "md5",
       "rc2", "ripemd160", "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224",
       "sha256", "sha384", "sha512", "sha3", "sm3", "sm4", "streebog", "tiger", "twofish",
       "twofish_q", "whirlpool"},

@@ -86,6 +86,23 @@ std::vector<ConstantGroup> ChecksumGroups() {
                      "polynomial 0x8BB7 shifting left, as 16-bit entries, two a word."},
                     {{"byte table, shifting left, two entries a word",
                       sixteenBit(NormalCrcTable(0x8BB7u, 16))}}});
+  groups.push_back({"crc24_openpgp",
+                    "CRC-24/OpenPGP (normal 0x864CFB shifted by 8, slicing-by-4 tables, bytes swapped)",
+                    {"CRC-24 of OpenPGP's ASCII armor (polynomial 0x864CFB) as libgcrypt computes it",
+                     "four bytes at a time: each entry of the byte table times x^8, its bytes",
+                     "reversed, so that the register shifts right; tables 1 to 3 advance a byte",
+                     "1 to 3 places further back."},
+                    {}});
+  {
+    const auto tables = SwappedNormalCrcSlicingTables(0x864CFBu, 24, 4);
+    groups.back().blocks.push_back(
+        {"byte table: table[n] = CRC of the byte n", {tables.begin(), tables.begin() + 256}});
+    for (unsigned k = 1; k < 4; ++k) {
+      groups.back().blocks.push_back(
+          {"slicing table " + std::to_string(k) + ": a byte " + std::to_string(k) + " places back",
+           {tables.begin() + 256 * k, tables.begin() + 256 * (k + 1)}});
+    }
+  }
   groups.push_back(
       {"crc64_xz",
        "CRC-64/XZ (reflected 0xC96C5795D7870F42, 64-bit entries)",

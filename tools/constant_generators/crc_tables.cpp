@@ -38,6 +38,23 @@ std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolyn
   return tables;
 }
 
+std::vector<std::uint32_t> SwappedNormalCrcSlicingTables(std::uint32_t polynomial, unsigned width,
+                                                         unsigned tableCount) {
+  auto swap = [](std::uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
+  };
+  const auto normal = NormalCrcTable(polynomial << (32 - width), 32);
+  std::vector<std::uint32_t> tables;
+  for (std::uint32_t entry : normal) tables.push_back(swap(entry));
+  for (unsigned k = 1; k < tableCount; ++k) {
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      const std::uint32_t previous = tables[(k - 1) * 256 + n];
+      tables.push_back((previous >> 8) ^ tables[previous & 0xFF]);
+    }
+  }
+  return tables;
+}
+
 std::vector<std::uint64_t> ReflectedCrc64Table(std::uint64_t reversedPolynomial) {
   std::vector<std::uint64_t> table(256);
   for (std::uint64_t n = 0; n < 256; ++n) {

@@ -18,6 +18,13 @@ std::vector<std::uint32_t> NormalCrcTable(std::uint32_t polynomial, unsigned wid
 std::vector<std::uint32_t> ReflectedCrcSlicingTables(std::uint32_t reversedPolynomial,
                                                      unsigned tableCount);
 
+// Slicing tables of a normal CRC narrower than 32 bits kept in a 32-bit register: each
+// entry of the normal table is moved to the register's top (times x^(32 - width)), then
+// its bytes are reversed, so that the CRC runs shifting right as a reflected one does.
+// Table k advances a byte that stands k places further back.
+std::vector<std::uint32_t> SwappedNormalCrcSlicingTables(std::uint32_t polynomial, unsigned width,
+                                                         unsigned tableCount);
+
 // The byte table of a reflected 64-bit CRC (CRC-64/XZ: 0xC96C5795D7870F42).
 std::vector<std::uint64_t> ReflectedCrc64Table(std::uint64_t reversedPolynomial);
 
