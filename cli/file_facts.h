@@ -34,6 +34,7 @@ enum class FileProblem {
   ReadError,         // anything else; the system's text says what
   BaseOnKnownFormat, // --base for a file whose headers give its addresses (systemText: its format)
   NoAddresses,       // --export for plain data, which has none
+  ReportOutOfMemory, // the scan finished but its report ran out of memory
 };
 
 struct PathFacts {

@@ -154,6 +154,7 @@ constexpr ProblemInfo kProblems[] = {
     {"base-on-known-format", nullptr, nullptr},
     {"no-addresses", "plain data has no addresses to label; give its load address with --base",
      "у простых данных нет адресов для меток; укажите адрес загрузки в --base"},
+    {"out-of-memory", "out of memory", "недостаточно памяти"},
 };
 
 }  // namespace

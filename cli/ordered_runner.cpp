@@ -2,10 +2,12 @@
 
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <vector>
 
-#include "cli/output.h"
+#include "cli/messages.h"
 #include "platform/thread.h"
 
 namespace vantorel::cli {
@@ -13,7 +15,9 @@ namespace {
 
 struct Slot {
   ScanInput input;
-  FileReport report;
+  std::string out;  // what is left to print on standard output
+  std::string err;  // for standard error
+  bool failed = false;
   bool done = false;
 };
 
@@ -25,7 +29,7 @@ class Runner {
   void Add(ScanInput input) {
     std::unique_lock<std::mutex> hold(lock_);
     roomFreed_.wait(hold, [&] { return slots_.size() < window_; });
-    slots_.push_back(Slot{std::move(input), {}, false});
+    slots_.push_back(Slot{std::move(input), {}, {}, false, false});
     ++produced_;
     workAdded_.notify_one();
   }
@@ -36,24 +40,13 @@ class Runner {
     workAdded_.notify_all();
   }
 
-  void Work(ReportMaker& maker) {
-    for (;;) {
-      std::size_t index = 0;
-      ScanInput input;
-      {
-        std::unique_lock<std::mutex> hold(lock_);
-        workAdded_.wait(hold, [&] { return taken_ < produced_ || closed_; });
-        if (taken_ >= produced_) return;
-        index = taken_++;
-        input = slots_[index - printed_].input;
-      }
-      FileReport report = maker.Make(input);
-      std::unique_lock<std::mutex> hold(lock_);
-      Slot& slot = slots_[index - printed_];
-      slot.report = std::move(report);
-      slot.done = true;
-      PrintReady(hold);
-    }
+  void Work(ReportMaker& maker);
+
+  // Blocks until every report before input `index` is printed and nobody prints: the
+  // caller may then write that input's report to standard output itself.
+  void AwaitTurn(std::size_t index) {
+    std::unique_lock<std::mutex> hold(lock_);
+    turnPassed_.wait(hold, [&] { return printed_ == index && !printing_; });
   }
 
   bool failed() const { return failed_; }
@@ -65,24 +58,26 @@ class Runner {
     if (printing_) return;
     printing_ = true;
     while (!slots_.empty() && slots_.front().done) {
-      FileReport report = std::move(slots_.front().report);
+      Slot slot = std::move(slots_.front());
       hold.unlock();
-      WriteOut(report.out);
+      WriteOut(slot.out);
       FlushOut();
-      WriteErr(report.err);
+      WriteErr(slot.err);
       hold.lock();
-      failed_ = failed_ || report.failed;
+      failed_ = failed_ || slot.failed;
       slots_.pop_front();
       ++printed_;
       roomFreed_.notify_all();
     }
     printing_ = false;
+    turnPassed_.notify_all();
   }
 
   const std::size_t window_;
   std::mutex lock_;
   std::condition_variable workAdded_;
   std::condition_variable roomFreed_;
+  std::condition_variable turnPassed_;
   std::deque<Slot> slots_;  // inputs not yet printed, from index printed_ on
   std::size_t produced_ = 0;
   std::size_t taken_ = 0;
@@ -91,6 +86,90 @@ class Runner {
   bool printing_ = false;
   bool failed_ = false;
 };
+
+// One input's standard output: held while short; past the bound, once the input's turn
+// has come, written straight out.
+class TurnSink final : public TextSink {
+ public:
+  TurnSink(Runner& runner, std::size_t index) : runner_(runner), index_(index) {}
+
+  void Write(std::string_view text) override {
+    if (streaming_) {
+      WriteOut(text);
+      endsLine_ = text.empty() ? endsLine_ : text.back() == '\n';
+      return;
+    }
+    held_.append(text);
+    if (held_.size() <= kHeldReportBytes) return;
+    runner_.AwaitTurn(index_);
+    streaming_ = true;
+    WriteOut(held_);
+    endsLine_ = held_.back() == '\n';
+    std::string().swap(held_);
+  }
+
+  // Drops what is held. When part of the report is out already, ends its line so that
+  // what follows starts one of its own.
+  void Abandon() {
+    std::string().swap(held_);
+    if (streaming_ && !endsLine_) WriteOut("\n");
+    endsLine_ = true;
+  }
+
+  std::string& held() { return held_; }
+
+ private:
+  Runner& runner_;
+  const std::size_t index_;
+  std::string held_;
+  bool streaming_ = false;
+  bool endsLine_ = true;
+};
+
+// Makes the report, turning anything thrown into the input's failure. A failure that
+// itself cannot be written (memory is still short) leaves just the failed status.
+bool MakeGuarded(ReportMaker& maker, const ScanInput& input, TurnSink& out, StringSink& err) {
+  FileProblem problem = FileProblem::ReportOutOfMemory;
+  std::string systemText;
+  try {
+    return maker.Make(input, out, err);
+  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    problem = FileProblem::ReadError;
+    systemText = Say(Phrase::InternalError);
+  }
+  out.Abandon();
+  std::string().swap(err.text());
+  try {
+    maker.Fail(input, problem, systemText, out, err);
+  } catch (...) {
+  }
+  return true;
+}
+
+void Runner::Work(ReportMaker& maker) {
+  for (;;) {
+    std::size_t index = 0;
+    ScanInput input;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      workAdded_.wait(hold, [&] { return taken_ < produced_ || closed_; });
+      if (taken_ >= produced_) return;
+      index = taken_++;
+      input = slots_[index - printed_].input;
+    }
+    TurnSink out(*this, index);
+    StringSink err;
+    const bool failed = MakeGuarded(maker, input, out, err);
+    std::unique_lock<std::mutex> hold(lock_);
+    Slot& slot = slots_[index - printed_];
+    slot.out = std::move(out.held());
+    slot.err = std::move(err.text());
+    slot.failed = failed;
+    slot.done = true;
+    PrintReady(hold);
+  }
+}
 
 struct WorkerStart {
   Runner* runner;
@@ -116,15 +195,15 @@ bool RunOrdered(InputSource& source, unsigned jobs, const std::function<std::uni
     if (thread->Start(WorkerMain, &starts[j])) threads.push_back(std::move(thread));
   }
   if (threads.empty()) {
-    // No thread could start: scan here, one input at a time.
+    // No thread could start: scan here, one input at a time, each report its turn at once.
     bool failed = false;
     ScanInput input;
     while (!OutputFailed() && source.Next(input)) {
-      const FileReport report = makers.front()->Make(input);
-      WriteOut(report.out);
-      FlushOut();
-      WriteErr(report.err);
-      failed = failed || report.failed;
+      Runner alone(1);
+      alone.Add(std::move(input));
+      alone.Close();
+      alone.Work(*makers.front());
+      failed = failed || alone.failed();
     }
     return failed;
   }

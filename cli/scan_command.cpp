@@ -221,14 +221,12 @@ class WorkerScans final : public ReportMaker {
   WorkerScans(const ReportStyle& style, const Options& options, const OrderedStore& ordered,
               const FindingsPlan& plan)
       : style_(style), options_(options), ordered_(ordered), plan_(plan) {}
-  FileReport Make(const ScanInput& input) override {
-    FileReport report;
-    StringSink out;
-    StringSink err;
-    report.failed = !ScanInputTo(style_, options_, input, ordered_, plan_, false, session_, out, err);
-    report.out = std::move(out.text());
-    report.err = std::move(err.text());
-    return report;
+  bool Make(const ScanInput& input, TextSink& out, TextSink& err) override {
+    return !ScanInputTo(style_, options_, input, ordered_, plan_, false, session_, out, err);
+  }
+  void Fail(const ScanInput& input, FileProblem problem, const std::string& systemText, TextSink& out,
+            TextSink& err) override {
+    WriteFailure(style_, {input.path, problem, systemText}, out, err);
   }
 
  private:

@@ -53,6 +53,42 @@ TEST_F(ScanTest, ReportsFollowArgumentOrderWithAnyNumberOfJobs) {
   }
 }
 
+// Reports too long to hold in memory while they wait their turn go out as they are made:
+// in every form the output is still the one a single job prints.
+TEST_F(ScanTest, LongHitListsComeOutInOrderWithAnyNumberOfJobs) {
+  const auto repeated = [](std::uint32_t value, std::size_t count) {
+    Bytes bytes(count * 4, 0);
+    for (std::size_t i = 0; i < count; ++i) PutValue(bytes, i * 4, value);
+    return bytes;
+  };
+  // Past the bound held in memory (1 MiB) each; the second also waits behind the first.
+  Write("first.bin", repeated(kV1, 60'000));
+  Write("plain.bin", PlainFile());
+  Write("second.bin", repeated(kVA, 40'000));
+  Write("zeros.bin", Bytes(16, 0));
+  const std::vector<std::string> files = {"first.bin", "plain.bin", "second.bin", "zeros.bin"};
+  const std::vector<std::vector<std::string>> forms = {{"--hits"}, {"--json", "--hits"}, {"--json-lines", "--hits"}};
+  for (const std::vector<std::string>& form : forms) {
+    SCOPED_TRACE(::testing::PrintToString(form));
+    const auto scan = [&](const char* jobs) {
+      std::vector<std::string> arguments = {"scan", "--db", kDatabase, "-j", jobs};
+      arguments.insert(arguments.end(), form.begin(), form.end());
+      arguments.insert(arguments.end(), files.begin(), files.end());
+      return Vantorel(arguments);
+    };
+    const ChildResult one = scan("1");
+    ASSERT_EQ(one.exitCode, 0) << Describe(one);
+    ASSERT_GT(one.out.size(), std::size_t{2} << 20);
+    for (const char* jobs : {"2", "4"}) {
+      SCOPED_TRACE(std::string("-j ") + jobs);
+      const ChildResult parallel = scan(jobs);
+      EXPECT_EQ(parallel.exitCode, 0) << Describe(parallel);
+      EXPECT_TRUE(parallel.out == one.out) << "the output differs from -j 1's";
+      EXPECT_EQ(parallel.err, one.err);
+    }
+  }
+}
+
 TEST_F(ScanTest, UnscannableFilesAreReportedAndTheOthersStillScanned) {
   Write("plain.bin", PlainFile());
   Write("zeros.bin", Bytes(16, 0));

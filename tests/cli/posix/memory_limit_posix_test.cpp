@@ -2,6 +2,8 @@
 // stops with one line saying memory ran out and exit 1, before it scans, prints or
 // writes anything. The limit is a real one, RLIMIT_AS of the child, set just above what
 // the program needs for a tiny database, so the big database's load is what fails.
+// A file with millions of hits is listed, with several jobs, within the memory of its
+// scan, and the files after it are still reported.
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_harness.h"
@@ -104,6 +106,41 @@ TEST_F(MemoryLimitTest, ADatabaseLoadThatRunsOutOfMemoryEndsTheCommandBeforeAnyS
   const ChildResult whole = Limited(0, {"scan", "-j", "1", "--all", "--db", "big.mvt", "sample.bin"});
   EXPECT_EQ(whole.exitCode, 0) << Describe(whole);
   EXPECT_NE(whole.out.find("Big"), std::string::npos) << whole.out;
+}
+
+TEST_F(MemoryLimitTest, MillionsOfHitsAreListedWithinTheMemoryOfTheScans) {
+  if (kSanitized) GTEST_SKIP() << "an address space limit does not go with the sanitizers' shadow memory";
+  Write("tiny.mvt", BigDatabase(1));
+  // 4 Mi hits: 32 MiB kept by the scan, some 2 GB of rows once formatted.
+  Bytes many(std::size_t{16} << 20, 0);
+  for (std::size_t at = 0; at < many.size(); at += 4) PutValue(many, at, 0x10000000);
+  Write("many.bin", many);
+  Bytes small(4096, 0);
+  PutValue(small, 100, 0x10000000);
+  Write("small.bin", small);
+  // The rows pass through a shell that keeps the last few and counts them all, so the
+  // test holds none of them; the program's status comes last on standard error.
+  const auto listed = [&](unsigned long long limit, const char* jobs, const std::vector<std::string>& form) {
+    ChildRun run;
+    run.program = "/bin/sh";
+    run.arguments = {"-c", "{ \"$0\" \"$@\"; echo \"status $?\" >&2; } | awk '{ n++; last = $0 } /small\\.bin/ { print } END { print n; print last }'",
+                     VANTOREL_CLI_PATH, "scan", "--db", "tiny.mvt", "-j", jobs};
+    run.arguments.insert(run.arguments.end(), form.begin(), form.end());
+    run.arguments.insert(run.arguments.end(), {"many.bin", "small.bin"});
+    run.environment = {"LC_ALL", "LC_MESSAGES", "LANG=C"};
+    run.workingDirectory = dir_.root().string();
+    run.addressSpaceLimit = limit;
+    return RunChild(run);
+  };
+  for (const std::vector<std::string>& form : {std::vector<std::string>{"--hits"}, {"--json-lines", "--hits"}}) {
+    SCOPED_TRACE(::testing::PrintToString(form));
+    const ChildResult whole = listed(0, "1", form);
+    ASSERT_EQ(whole.err, "status 0\n") << Describe(whole);
+    ASSERT_NE(whole.out.find("small.bin"), std::string::npos) << whole.out;
+    const ChildResult limited = listed(1024 * kMiB, "2", form);
+    EXPECT_EQ(limited.err, "status 0\n") << Describe(limited);
+    EXPECT_EQ(limited.out, whole.out);
+  }
 }
 
 }  // namespace
