@@ -1,9 +1,9 @@
-// vantorel-findings-bench DATABASE [FILE...]: what reading both byte orders and building
+// vantorel-findings-bench [--no-zeros] DATABASE [FILE...]: what reading both byte orders and building
 // the findings cost. For each file (by default a concatenation of real binaries, and
 // libcrypto): a plain pass over the mapped bytes, the library's scan on one thread with
 // 5,000 of the database's values read little-endian and read in both orders, and the
 // findings of that scan; then the findings of a scan of zeros with 0x00000000 in the
-// database (a hit at every offset). Each file is measured with the 5,000 values and
+// database (a hit at every offset), unless --no-zeros. Each file is measured with the 5,000 values and
 // with the whole database. Best of five runs or more; a Markdown table on standard
 // output.
 #include <algorithm>
@@ -105,8 +105,14 @@ bool Measure(const ConstantStore& values, const std::string& path, Row& row) {
 
 int main(int argc, char** argv) {
   using namespace vantorel;
+  // The zeros take half a minute; --no-zeros leaves them out while the rest is tuned.
+  const bool withZeros = !(argc > 1 && std::string(argv[1]) == "--no-zeros");
+  if (!withZeros) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2) {
-    std::fprintf(stderr, "usage: vantorel-findings-bench DATABASE [FILE...]\n");
+    std::fprintf(stderr, "usage: vantorel-findings-bench [--no-zeros] DATABASE [FILE...]\n");
     return 2;
   }
   ConstantStore shipped, values;
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
                   1e3 * row.findings, 100.0 * row.findings / row.both);
     }
   }
+  if (!withZeros) return 0;
   // Zeros with 0x00000000 in the database: a hit at every offset, all of one value.
   ConstantStore zero;
   zero.AppendGroup("zero");

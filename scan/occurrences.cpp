@@ -71,6 +71,19 @@ void OccurrenceBuilder::AddToRun(std::uint32_t value) {
   lastBlock_ = block;
 }
 
+// Counts a distance between consecutive hits and keeps the one seen most. Ties go to the
+// shorter distance: a table with one entry left out still reads as its own stride. Only
+// the distance counted can overtake the one kept, so comparing the two is enough.
+void OccurrenceBuilder::CountStride(std::uint32_t distance) {
+  if (strideSeenIn_[distance] != run_) {
+    strideSeenIn_[distance] = run_;
+    strideCounts_[distance] = 0;
+  }
+  const std::uint32_t count = ++strideCounts_[distance];
+  const std::uint32_t best = bestStride_ == 0 ? 0 : strideCounts_[bestStride_];
+  if (count > best || (count == best && distance < bestStride_)) bestStride_ = distance;
+}
+
 void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
   if (value >= values_.size()) return;
   if (open_) {
@@ -82,7 +95,7 @@ void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
     if (distance > finding_thresholds::kMaxGap) {
       Close();
     } else {
-      ++strideCounts_[distance];
+      CountStride(distance);
     }
   }
   if (!open_) {
@@ -90,6 +103,7 @@ void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
     ++run_;  // run numbers start at 1, so the zeroed "seen in" tables mean "never"
     start_ = offset;
     hits_ = distinct_ = strong_ = whole_ = 0;
+    bestStride_ = 0;
     blocks_.clear();
     runValues_.clear();
     if (!blockSizes_.empty()) StartRun(value);
@@ -129,8 +143,6 @@ void OccurrenceBuilder::Close() {
   open_ = false;
   if (distinct_ < 2) {
     ++singleValueRuns_;
-    // Most runs are a lone hit: nothing was counted.
-    if (hits_ > 1) std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
     return;
   }
   for (const std::uint32_t v : runValues_) inOccurrence_[v] = 1;
@@ -141,14 +153,7 @@ void OccurrenceBuilder::Close() {
   occurrence.distinct = distinct_;
   occurrence.strong = strong_;
   occurrence.whole = whole_;
-  // Ties go to the shorter distance: a table with one entry left out still reads as its
-  // own stride.
-  std::uint32_t best = 0;
-  for (std::uint32_t d = 1; d <= finding_thresholds::kMaxGap; ++d) {
-    if (strideCounts_[d] > strideCounts_[best]) best = d;
-  }
-  std::fill(std::begin(strideCounts_), std::end(strideCounts_), 0u);
-  occurrence.stride = best;
+  occurrence.stride = bestStride_;
   occurrence.blocks = blocks_;
   std::sort(occurrence.blocks.begin(), occurrence.blocks.end());
   done_.push_back(std::move(occurrence));

@@ -63,6 +63,7 @@ class OccurrenceBuilder {
     std::uint32_t values = 0;
     std::uint32_t incomplete = 0;  // blocks touched whose values are not all in the run
   };
+  void CountStride(std::uint32_t distance);
   void StartRun(std::uint32_t value);
   void AddToRun(std::uint32_t value);
   void Count(RunCount& run, std::vector<std::uint64_t>& stamp, std::vector<std::uint32_t>& count, std::uint64_t id,
@@ -74,7 +75,13 @@ class OccurrenceBuilder {
   // so a value counts once per occurrence at no cost per occurrence.
   std::vector<std::uint64_t> valueSeenIn_;
   std::vector<std::uint64_t> blockSeenIn_;
-  std::uint32_t strideCounts_[65] = {};  // distances 1 .. kMaxGap (index 0 unused)
+  // Distances 1 .. kMaxGap between consecutive hits of the occurrence being built, each
+  // counter valid only where its stamp is the occurrence's run number (so that opening
+  // one costs nothing), and the distance seen most so far, ties to the shorter (0, whose
+  // counter stays 0, before any).
+  std::uint32_t strideCounts_[65] = {};
+  std::uint64_t strideSeenIn_[65] = {};
+  std::uint32_t bestStride_ = 0;
   std::vector<std::uint16_t> blocks_;
   std::vector<std::uint32_t> runValues_;  // distinct values of the occurrence being built
   std::vector<char> inOccurrence_;

@@ -138,12 +138,20 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
   // Which values of which groups have hits, from the entries the scan touched: the work
   // goes with the values found, not with the size of the store or of the groups.
   std::vector<std::uint32_t> foundStart(groups_.size() + 1, 0);
+  // The touched entries in ascending order, read off a bitmap of the store's entries: a
+  // bit per entry costs less to sweep than the entries cost to sort.
+  const std::size_t entries = referenceStart_.size() - 1;
+  std::vector<std::uint64_t> touched((entries + 63) / 64, 0);
+  for (const TouchedEntry& t : scan.touchedEntries()) {
+    if (t.entry < entries) touched[t.entry / 64] |= std::uint64_t{1} << (t.entry % 64);
+  }
   std::vector<std::uint32_t> hitEntries;
   hitEntries.reserve(scan.touchedEntries().size());
-  for (const TouchedEntry& t : scan.touchedEntries()) {
-    if (t.entry + 1 < referenceStart_.size()) hitEntries.push_back(t.entry);
+  for (std::size_t w = 0; w < touched.size(); ++w) {
+    for (std::uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
+      hitEntries.push_back(static_cast<std::uint32_t>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
+    }
   }
-  std::sort(hitEntries.begin(), hitEntries.end());
   for (const std::uint32_t e : hitEntries) {
     for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) ++foundStart[references_[r].group + 1];
   }
