@@ -1,21 +1,23 @@
 #include "cli/findings_json.h"
 
+#include <array>
+#include <vector>
+
 #include "cli/file_format.h"
+#include "cli/report_groups.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
-#include "scan/store_findings.h"
 
 namespace vantorel::cli {
 namespace {
 
-void WriteOccurrence(const FindingsReportInput& input, const GroupFinding& finding, const Occurrence& o,
-                     JsonWriter& json) {
+void WriteOccurrence(const AddressMap& map, const GroupFinding& finding, const Occurrence& o, JsonWriter& json) {
   json.BeginObject();
   json.Key("start");
   json.Number(o.first);
   json.Key("end");
   json.Number(o.last + 3);
-  const HitPlace place = PlaceOf(input.map, o.first);
+  const HitPlace place = PlaceOf(map, o.first);
   json.Key("address");
   place.address ? json.Number(*place.address) : json.Null();
   json.Key("section");
@@ -38,9 +40,9 @@ void WriteOccurrence(const FindingsReportInput& input, const GroupFinding& findi
 }
 
 // One group in one order; `finding` null for a group without hits.
-void WriteGroup(const FindingsReportInput& input, std::uint16_t group, ByteOrder order, const GroupFinding* finding,
-                JsonWriter& json) {
-  const ConstantStore& source = input.ordered.source();
+void WriteGroup(const OrderedStore& ordered, const std::vector<GroupFinding>* findings, const AddressMap* map,
+                std::uint16_t group, ByteOrder order, const GroupFinding* finding, JsonWriter& json) {
+  const ConstantStore& source = ordered.source();
   const std::vector<std::uint16_t>& totals = source.perGroupTotals();
   const std::uint32_t found = finding != nullptr ? finding->found : 0;
   const std::uint32_t total = finding != nullptr ? finding->input.total : (group < totals.size() ? totals[group] : 0);
@@ -68,7 +70,7 @@ void WriteGroup(const FindingsReportInput& input, std::uint16_t group, ByteOrder
   json.BeginArray();
   if (finding != nullptr) {
     for (const std::size_t other : finding->sharedWith) {
-      const GroupFinding& with = input.findings[other];
+      const GroupFinding& with = (*findings)[other];
       json.BeginObject();
       json.Key("name");
       json.String(source.groupName(with.input.group));
@@ -82,7 +84,7 @@ void WriteGroup(const FindingsReportInput& input, std::uint16_t group, ByteOrder
   json.BeginArray();
   if (finding != nullptr) {
     for (const Occurrence& o : finding->occurrences) {
-      if (o.chance < 1.0) WriteOccurrence(input, *finding, o, json);
+      if (o.chance < 1.0) WriteOccurrence(*map, *finding, o, json);
     }
   }
   json.EndArray();
@@ -92,12 +94,40 @@ void WriteGroup(const FindingsReportInput& input, std::uint16_t group, ByteOrder
 }  // namespace
 
 void AppendFindingsJson(const FindingsReportInput& input, JsonWriter& json) {
+  const ReportGroups& groups = input.groups;
+  const OrderedStore& ordered = input.ordered;
+  // Each group's findings by byte order; the rest of the list is the groups without
+  // hits, whose objects are copied a run at a time.
+  std::vector<std::array<const GroupFinding*, 2>> byRank(groups.byName().size(), {nullptr, nullptr});
+  for (const GroupFinding& f : input.findings) {
+    byRank[groups.Rank(f.input.group)][f.input.order == ByteOrder::Big ? 1 : 0] = &f;
+  }
   json.Key("groups");
   json.BeginArray();
-  for (const ReportedGroup& listed : GroupsInReportOrder(input.ordered, input.findings)) {
-    WriteGroup(input, listed.group, listed.order, listed.finding, json);
+  std::size_t emptyFrom = 0;
+  for (std::size_t rank = 0; rank < byRank.size(); ++rank) {
+    const auto& [little, big] = byRank[rank];
+    if (little == nullptr && big == nullptr) continue;
+    if (emptyFrom < rank) json.Raw(groups.EmptyObjects(emptyFrom, rank));
+    emptyFrom = rank + 1;
+    // As without hits, a group is listed once in the first order read when only the
+    // other order has hits.
+    const std::uint16_t g = groups.byName()[rank];
+    bool written = false;
+    for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+      if (!ordered.reads(order)) continue;
+      const GroupFinding* finding = order == ByteOrder::Big ? big : little;
+      if (finding == nullptr && written) continue;
+      WriteGroup(ordered, &input.findings, &input.map, g, order, finding, json);
+      written = true;
+    }
   }
+  if (emptyFrom < byRank.size()) json.Raw(groups.EmptyObjects(emptyFrom, byRank.size()));
   json.EndArray();
+}
+
+void WriteEmptyGroupJson(const OrderedStore& ordered, std::uint16_t group, ByteOrder order, JsonWriter& json) {
+  WriteGroup(ordered, nullptr, nullptr, group, order, nullptr, json);
 }
 
 }  // namespace vantorel::cli

@@ -16,4 +16,7 @@ inline constexpr int kScanJsonVersion = 2;
 // group's little-endian object before its big-endian one.
 void AppendFindingsJson(const FindingsReportInput& input, JsonWriter& json);
 
+// The object of source group `group` read in `order` for a file without hits of it.
+void WriteEmptyGroupJson(const OrderedStore& ordered, std::uint16_t group, ByteOrder order, JsonWriter& json);
+
 }  // namespace vantorel::cli

@@ -5,7 +5,6 @@
 #include "platform/cp1251.h"
 #include "cli/file_format.h"
 #include "cli/printf_text.h"
-#include "platform/text_order.h"
 #include "scan/finding_thresholds.h"
 #include "scan/result_views.h"
 
@@ -102,10 +101,9 @@ std::vector<const GroupFinding*> FindingsInDisplayOrder(const FindingsReportInpu
     if (input.wanted < 0 || f.input.group == input.wanted) shown.push_back(&f);
   }
   std::stable_sort(shown.begin(), shown.end(), [&](const GroupFinding* a, const GroupFinding* b) {
-    const ConstantStore& names = input.ordered.source();
-    const int byName =
-        CompareTextOrder(names.groupName(a->input.group).c_str(), names.groupName(b->input.group).c_str());
-    if (byName != 0) return byName < 0;
+    const std::uint32_t rankA = input.groups.Rank(a->input.group);
+    const std::uint32_t rankB = input.groups.Rank(b->input.group);
+    if (rankA != rankB) return rankA < rankB;
     return a->input.order < b->input.order;
   });
   return shown;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/report_groups.h"
 #include "scan/findings.h"
 #include "scan/findings_orders.h"
 #include "formats/address_map.h"
@@ -18,6 +19,7 @@ struct FindingsReportInput {
   const OrderedStore& ordered;  // its source names the groups
   const AddressMap& map;  // where the file's bytes are loaded
   const std::vector<GroupFinding>& findings;
+  const ReportGroups& groups;  // of `ordered`
   int wanted = -1;  // the group --group names, or -1
 };
 

@@ -1,5 +1,7 @@
 #include "cli/json_writer.h"
 
+#include <charconv>
+
 #include "cli/text_escape.h"
 #include "platform/cp1251.h"
 
@@ -7,8 +9,28 @@ namespace vantorel::cli {
 namespace {
 
 constexpr std::size_t kSpillSize = 64u << 10;
+// A buffer that grew past this (a name or text of megabytes) is not kept for the next
+// report.
+constexpr std::size_t kLargestKept = 1u << 20;
+
+// The buffer the last writer on this thread gave back.
+std::string& SpareBuffer() {
+  thread_local std::string spare;
+  return spare;
+}
 
 }  // namespace
+
+JsonWriter::JsonWriter(TextSink& sink) : sink_(sink) {
+  out_.swap(SpareBuffer());
+  out_.clear();
+}
+
+JsonWriter::~JsonWriter() {
+  Flush();
+  std::string& spare = SpareBuffer();
+  if (out_.capacity() > spare.capacity() && out_.capacity() <= kLargestKept) spare.swap(out_);
+}
 
 void JsonWriter::Spill() {
   if (out_.size() >= kSpillSize) Flush();
@@ -99,7 +121,9 @@ void JsonWriter::Escaped(std::string_view utf8) {
 
 void JsonWriter::Number(std::uint64_t value) {
   Separate();
-  out_ += std::to_string(value);
+  char text[24];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  out_.append(text, written.ptr);
 }
 
 void JsonWriter::Decimal(std::string_view digits) {
@@ -108,9 +132,11 @@ void JsonWriter::Decimal(std::string_view digits) {
 }
 
 void JsonWriter::Double(double value) {
+  // Scientific with a precision is C's %.2e, digit for digit, without its locale.
   char text[32];
-  std::snprintf(text, sizeof text, "%.2e", value);
-  Decimal(text);
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 2);
+  Decimal(std::string_view(text, static_cast<std::size_t>(written.ptr - text)));
 }
 
 void JsonWriter::Bool(bool value) {
@@ -121,6 +147,12 @@ void JsonWriter::Bool(bool value) {
 void JsonWriter::Null() {
   Separate();
   out_ += "null";
+}
+
+void JsonWriter::Raw(std::string_view json) {
+  Separate();
+  out_ += json;
+  Spill();
 }
 
 void JsonWriter::EndLine() {

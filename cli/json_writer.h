@@ -2,7 +2,8 @@
 // long line never sits whole in memory. Strings given as code page 1251 come out as
 // UTF-8; strings given as UTF-8 have every byte that is not well-formed UTF-8 replaced
 // by U+FFFD, so the output is always valid JSON in UTF-8. One writer per output line;
-// not thread-safe.
+// not thread-safe. A writer takes over the text buffer the last writer of its thread
+// left, so a worker writing report after report does not grow a new one each time.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +16,8 @@ namespace vantorel::cli {
 
 class JsonWriter {
  public:
-  explicit JsonWriter(TextSink& sink) : sink_(sink) {}
-  ~JsonWriter() { Flush(); }
+  explicit JsonWriter(TextSink& sink);
+  ~JsonWriter();
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;
 
@@ -33,6 +34,8 @@ class JsonWriter {
   void Double(double value);
   void Bool(bool value);
   void Null();
+  // A value already written as JSON (one or more, comma-separated), passed on as it is.
+  void Raw(std::string_view json);
   // Ends the line (LF) and passes everything on to the sink.
   void EndLine();
   void Flush();

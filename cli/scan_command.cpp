@@ -273,6 +273,8 @@ int RunScan(const Options& options) {
   }
   // What the findings of every file need from the database, prepared once.
   const FindingsPlan plan(ordered);
+  const ReportGroups groups(ordered);
+  style.groups = &groups;
   InputSource source(options);
   unsigned jobs = options.jobs != 0 ? options.jobs : ProcessorCount();
   if (source.KnownCount() != 0 && jobs > source.KnownCount()) jobs = static_cast<unsigned>(source.KnownCount());

@@ -64,8 +64,16 @@ void ForEachListedHit(const ScanReport& report, const std::function<void(const S
   }
 }
 
-FindingsReportInput FindingsInput(const ScanReport& report) {
-  return FindingsReportInput{*report.ordered, *report.addresses, *report.findings, report.style->wantedGroup};
+FindingsReportInput FindingsInput(const ScanReport& report, const ReportGroups& groups) {
+  return FindingsReportInput{*report.ordered, *report.addresses, *report.findings, groups, report.style->wantedGroup};
+}
+
+// Calls `use` with the run's ReportGroups, or with one made for this report.
+template <typename Use>
+void WithGroups(const ScanReport& report, Use use) {
+  if (report.style->groups != nullptr) return use(*report.style->groups);
+  const ReportGroups own(*report.ordered);
+  use(own);
 }
 
 void WriteFormatLine(const ScanReport& report, TextSink& out) {
@@ -101,7 +109,9 @@ void WriteText(const ScanReport& report, TextSink& out) {
     if (!any) out.Write("  no known constants found\n");
   } else {
     std::string findings;
-    AppendFindingsText(*report.options, FindingsInput(report), findings);
+    WithGroups(report, [&](const ReportGroups& groups) {
+      AppendFindingsText(*report.options, FindingsInput(report, groups), findings);
+    });
     out.Write(ShownLines(Cp1251ToUtf8(findings)));
   }
   WriteTextHits(report, out);
@@ -169,7 +179,7 @@ void FileSummaryFields(JsonWriter& json, const ScanReport& report) {
   json.Bool(map.isPeImage != 0);
   if (!report.style->summary) {
     WriteFormatFields(json, *report.addresses);
-    AppendFindingsJson(FindingsInput(report), json);
+    WithGroups(report, [&](const ReportGroups& groups) { AppendFindingsJson(FindingsInput(report, groups), json); });
     return;
   }
   json.Key("imageBase");

@@ -12,6 +12,7 @@
 #include "cli/file_facts.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/report_groups.h"
 #include "scan/findings.h"
 #include "scan/findings_orders.h"
 #include "scan/result_views.h"
@@ -31,6 +32,9 @@ struct ReportStyle {
   bool hits = false;       // list hits
   int wantedGroup = -1;    // only this group's hits (>= 0, a group of the database), else every group found
   bool all = false;        // text: groups seen by chance too (--summary: groups at 0.00%)
+  // The groups of the database every report of the run reads, prepared once; when
+  // null, each report prepares its own.
+  const ReportGroups* groups = nullptr;
 };
 
 struct ScanReport {

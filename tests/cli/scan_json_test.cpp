@@ -105,6 +105,88 @@ TEST_F(ScanTest, JsonOfAPlainFileListsEveryGroupInListOrder) {
   ExpectGroups(report, {{"alpha", 3, 4, "75.00"}, {"Beta", 3, 3, "100.00"}, {"Zeta", 0, 1, "0.00"}});
 }
 
+// Groups with hits amid runs of groups without, in each byte order read: every group of
+// the database in list order, once in the first order read when it has no hits there,
+// then in the other order only when that order has hits.
+TEST_F(ScanTest, JsonListsGroupsWithAndWithoutHitsInEveryByteOrder) {
+  AddGroups(kDatabase, {"name = \"Delta\"\nnull = { 12345678 }\n", "name = \"Kappa\"\nnull = { 01020304 05060708 }\n",
+                        "name = \"Mu\"\nnull = { 0A0B0C0D }\n", "name = \"Omega\"\nnull = { 0BADF00D CAFED00D }\n"});
+  // Mu in both orders, Kappa big-endian only, V2 (alpha's and Beta's, the same either
+  // way round) once.
+  Bytes bytes(24, 0);
+  PutValue(bytes, 0, 0x0A0B0C0D);
+  PutValue(bytes, 4, 0x0D0C0B0A);
+  PutValue(bytes, 8, 0x04030201);
+  PutValue(bytes, 12, 0x08070605);
+  PutValue(bytes, 16, kV2);
+  const std::string file = Write("mixed.bin", bytes);
+  const std::string none = Write("zeros.bin", Bytes(16, 0));
+  struct Listed {
+    std::string name, order;
+    std::uint64_t found, total;
+  };
+  const std::vector<Listed> quiet = {{"alpha", "little", 0, 4}, {"Beta", "little", 0, 3},  {"Delta", "little", 0, 1},
+                                     {"Kappa", "little", 0, 2}, {"Mu", "little", 0, 1},    {"Omega", "little", 0, 2},
+                                     {"Zeta", "little", 0, 1}};
+  const struct {
+    const char* orders;
+    std::vector<Listed> expected;
+  } cases[] = {
+      {"both",
+       {{"alpha", "little", 1, 4}, {"Beta", "little", 1, 3}, {"Delta", "little", 0, 1}, {"Kappa", "little", 0, 2},
+        {"Kappa", "big", 2, 2}, {"Mu", "little", 1, 1}, {"Mu", "big", 1, 1}, {"Omega", "little", 0, 2},
+        {"Zeta", "little", 0, 1}}},
+      {"big",
+       {{"alpha", "big", 1, 4}, {"Beta", "big", 1, 3}, {"Delta", "big", 0, 1}, {"Kappa", "big", 2, 2},
+        {"Mu", "big", 1, 1}, {"Omega", "big", 0, 2}, {"Zeta", "big", 0, 1}}},
+      {"little",
+       {{"alpha", "little", 1, 4}, {"Beta", "little", 1, 3}, {"Delta", "little", 0, 1}, {"Kappa", "little", 0, 2},
+        {"Mu", "little", 1, 1}, {"Omega", "little", 0, 2}, {"Zeta", "little", 0, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orders);
+    // Two workers share what is prepared once; the file without hits is all copies.
+    const ChildResult scanned =
+        Vantorel({"scan", "--db", kDatabase, "--json", "-j", "2", "--byte-order", c.orders, file, none, file});
+    ASSERT_EQ(scanned.exitCode, 0) << Describe(scanned);
+    const std::vector<std::string> lines = Lines(scanned.out);
+    ASSERT_EQ(lines.size(), 3u) << scanned.out;
+    EXPECT_EQ(lines[0], lines[2]);
+    for (std::size_t line = 0; line < 2; ++line) {
+      std::vector<Listed> expected = c.expected;
+      if (line == 1) {
+        expected = quiet;
+        if (std::string(c.orders) == "big") {
+          for (Listed& l : expected) l.order = "big";
+        }
+      }
+      const JsonValue report = ReadLine(lines[line]);
+      const JsonValue* groups = report.Find("groups");
+      ASSERT_NE(groups, nullptr) << lines[line];
+      ASSERT_EQ(groups->items.size(), expected.size()) << lines[line];
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        const JsonValue& g = groups->items[i];
+        const Listed& want = expected[i];
+        SCOPED_TRACE(want.name + "/" + want.order);
+        ASSERT_EQ(g.Keys(), (Keys{"version", "name", "order", "found", "total", "percent", "percentText", "present",
+                                  "chance", "sharedWith", "occurrences"}));
+        EXPECT_EQ(g.Find("name")->text, want.name);
+        EXPECT_EQ(g.Find("order")->text, want.order);
+        EXPECT_EQ(g.Find("found")->integer, want.found);
+        EXPECT_EQ(g.Find("total")->integer, want.total);
+        if (want.found == 0) {
+          EXPECT_EQ(g.Find("percent")->text, "0.00");
+          EXPECT_EQ(g.Find("percentText")->text, "0.00%");
+          EXPECT_FALSE(g.Find("present")->boolean);
+          EXPECT_EQ(g.Find("chance")->text, "1.00e+00");
+          EXPECT_TRUE(g.Find("sharedWith")->items.empty());
+          EXPECT_TRUE(g.Find("occurrences")->items.empty());
+        }
+      }
+    }
+  }
+}
+
 TEST_F(ScanTest, JsonHitsOfAPlainFileHaveNullAddressAndSection) {
   const std::string file = Write("plain.bin", PlainFile());
   const ChildResult scanned = Vantorel({"scan", "--db", kDatabase, "--json", "--hits", file});
