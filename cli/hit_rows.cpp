@@ -15,7 +15,9 @@ std::uint64_t ForEachHitRow(const ConstantStore& store, const ScanHits& hits, st
     std::uint32_t entry;
   };
   std::vector<Hit> found;
-  for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
+  // Only entries with hits can hold the group's: a pass over those, not the database.
+  for (const TouchedEntry& touched : hits.touchedEntries()) {
+    const std::uint32_t e = touched.entry;
     if (!hits.HasHitInGroup(store, group, e)) continue;
     for (const HitNode* node = hits.NextHit(e, nullptr); node != nullptr; node = hits.NextHit(e, node)) {
       found.push_back({node->item, e});

@@ -118,7 +118,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   report.hits = &hits;
   // The percentage rows, a pass over every entry of the database, serve only the table
   // of --summary and the listing of --hits: most files of a corpus need neither.
-  if (style.summary || style.hits) report.rows = OrderedSummaryRows(ordered, hits);
+  if (style.summary || style.hits) report.rows = ReportRows(style, ordered, hits);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
     findings = plan.Build(hits, size);

@@ -12,6 +12,7 @@
 #include "cli/text_escape.h"
 #include "platform/cp1251.h"
 #include "scan/byte_order.h"
+#include "scan/ordered_rows.h"
 
 namespace vantorel::cli {
 namespace {
@@ -255,6 +256,11 @@ void BeginUnscannedRecord(JsonWriter& json, const ReportStyle& style, const char
 }
 
 }  // namespace
+
+std::vector<SummaryRow> ReportRows(const ReportStyle& style, const OrderedStore& ordered, const ScanHits& hits) {
+  if (style.groups != nullptr && &style.groups->ordered() == &ordered) return style.groups->SummaryRows(hits);
+  return OrderedSummaryRows(ordered, hits);
+}
 
 void WriteReport(const ScanReport& report, TextSink& out) {
   switch (report.style->form) {

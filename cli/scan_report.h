@@ -58,6 +58,9 @@ struct FileFailure {
   std::string systemText;
 };
 
+// ScanReport's `rows` for a scan of `ordered` (style.groups's when it has them).
+std::vector<SummaryRow> ReportRows(const ReportStyle& style, const OrderedStore& ordered, const ScanHits& hits);
+
 void WriteReport(const ScanReport& report, TextSink& out);
 // The failure on `err` ("vantorel: FILE: REASON") and, in the JSON forms, as an error
 // object on `out`.

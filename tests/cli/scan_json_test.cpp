@@ -185,6 +185,29 @@ TEST_F(ScanTest, JsonListsGroupsWithAndWithoutHitsInEveryByteOrder) {
       }
     }
   }
+  // The percentage table lists each group in each order read, by name, the big-endian
+  // rows under their own names; the same value read either way round counts as little.
+  // (Totals are left out: a big-endian row counts only the values that differ swapped.)
+  const ChildResult summary =
+      Vantorel({"scan", "--db", kDatabase, "--json", "--summary", "--byte-order", "both", file});
+  ASSERT_EQ(summary.exitCode, 0) << Describe(summary);
+  const JsonValue report = ReadLine(summary.out);
+  const JsonValue* rows = report.Find("groups");
+  ASSERT_NE(rows, nullptr) << summary.out;
+  const std::vector<Group> expected = {
+      {"alpha", 1, 4, "25.00"}, {"alpha (big-endian)", 0, 4, "0.00"}, {"Beta", 1, 3, "33.33"},
+      {"Beta (big-endian)", 0, 3, "0.00"}, {"Delta", 0, 1, "0.00"}, {"Delta (big-endian)", 0, 1, "0.00"},
+      {"Kappa", 0, 2, "0.00"}, {"Kappa (big-endian)", 2, 2, "100.00"}, {"Mu", 1, 1, "100.00"},
+      {"Mu (big-endian)", 1, 1, "100.00"}, {"Omega", 0, 2, "0.00"}, {"Omega (big-endian)", 0, 2, "0.00"},
+      {"Zeta", 0, 1, "0.00"}, {"Zeta (big-endian)", 0, 1, "0.00"}};
+  ASSERT_EQ(rows->items.size(), expected.size()) << summary.out;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const JsonValue& row = rows->items[i];
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(row.Find("name")->text, expected[i].name);
+    EXPECT_EQ(row.Find("found")->integer, expected[i].found);
+    EXPECT_EQ(row.Find("percent")->text, expected[i].percent);
+  }
 }
 
 TEST_F(ScanTest, JsonHitsOfAPlainFileHaveNullAddressAndSection) {
