@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "cli/text_escape.h"
@@ -83,7 +84,14 @@ void JsonWriter::Key(std::string_view key) {
 
 void JsonWriter::String(std::string_view cp1251) {
   Separate();
-  Escaped(Cp1251ToUtf8(cp1251));
+  // Below 0x80 code page 1251 is ASCII, as UTF-8 is: most names need no conversion.
+  const bool ascii =
+      std::all_of(cp1251.begin(), cp1251.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    Escaped(cp1251);
+  } else {
+    Escaped(Cp1251ToUtf8(cp1251));
+  }
 }
 
 void JsonWriter::Utf8String(std::string_view utf8) {
