@@ -51,11 +51,13 @@ bool ListsHitsOf(const ScanReport& report, const SummaryRow& row) {
 // group defines it.
 void ForEachListedHit(const ScanReport& report, const std::function<void(const SummaryRow&)>& group,
                       const std::function<void(const SummaryRow&, const DetailRow&)>& each) {
+  if (!report.style->hits) return;
+  const GroupHitEntries entries(report.ordered->store(), *report.hits);
   for (const SummaryRow& row : report.rows) {
     if (!ListsHitsOf(report, row)) continue;
     if (group) group(row);
     const bool big = ReadBigEndian(report, row);
-    ForEachHitRow(report.ordered->store(), *report.hits, row.group, *report.map, [&](const DetailRow& hit) {
+    ForEachHitRow(report.ordered->store(), *report.hits, entries, row.group, *report.map, [&](const DetailRow& hit) {
       if (!big) return each(row, hit);
       DetailRow swapped = hit;
       swapped.value = SwapBytes(hit.value);
