@@ -24,7 +24,8 @@ namespace {
 // data/README.md lists under "Groups that share values".
 const std::map<std::string, std::set<std::string>>& ContainedGroups() {
   static const std::map<std::string, std::set<std::string>> kContained = {
-      {"sha1", {"md4"}},         {"ripemd160", {"md4"}},    {"sha512", {"sha256"}},
+      {"md4", {"md_initial"}},   {"md5", {"md_initial"}},   {"sha1", {"md4", "md_initial"}},
+      {"ripemd160", {"md4", "md_initial"}},                 {"sha512", {"sha256"}},
       {"sha384", {"sha224"}},    {"blake2b", {"blake2s"}},  {"blowfish", {"haval"}},
       {"xxhash64", {"xxhash32"}}};
   return kContained;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "tests/data_proofs/byte_order.h"
 #include "tools/constant_generators/tiger_sboxes.h"
@@ -38,6 +39,45 @@ Bytes Padded(const Bytes& message, std::size_t blockSize, std::size_t lengthByte
 Bytes Truncated(Bytes digest, std::size_t size) {
   digest.resize(size);
   return digest;
+}
+
+// RIPEMD's message word order and rotations, left line and right line, 16 steps a
+// round; RIPEMD-128 and RIPEMD-256 run the first four rounds of them.
+const unsigned kR[80] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,
+                         7, 4,  13, 1,  10, 6,  15, 3,  12, 0, 9,  5,  2,  14, 11, 8,
+                         3, 10, 14, 4,  9,  15, 8,  1,  2,  7, 0,  6,  13, 11, 5,  12,
+                         1, 9,  11, 10, 0,  8,  12, 4,  13, 3, 7,  15, 14, 5,  6,  2,
+                         4, 0,  5,  9,  7,  12, 2,  10, 14, 1, 3,  8,  11, 6,  15, 13};
+const unsigned kRr[80] = {5,  14, 7,  0, 9, 2,  11, 4,  13, 6,  15, 8,  1,  10, 3,  12,
+                          6,  11, 3,  7, 0, 13, 5,  10, 14, 15, 8,  12, 4,  9,  1,  2,
+                          15, 5,  1,  3, 7, 14, 6,  9,  11, 8,  12, 2,  10, 0,  4,  13,
+                          8,  6,  4,  1, 3, 11, 15, 0,  5,  12, 2,  13, 9,  7,  10, 14,
+                          12, 15, 10, 4, 1, 5,  8,  7,  6,  2,  13, 14, 0,  3,  9,  11};
+const unsigned kS[80] = {11, 14, 15, 12, 5,  8,  7,  9,  11, 13, 14, 15, 6,  7,  9,  8,
+                         7,  6,  8,  13, 11, 9,  7,  15, 7,  12, 15, 9,  11, 7,  13, 12,
+                         11, 13, 6,  7,  14, 9,  13, 15, 14, 8,  13, 6,  5,  12, 7,  5,
+                         11, 12, 14, 15, 14, 15, 9,  8,  9,  14, 5,  6,  8,  6,  5,  12,
+                         9,  15, 5,  11, 6,  8,  13, 12, 5,  12, 13, 14, 11, 8,  5,  6};
+const unsigned kSr[80] = {8,  9,  9,  11, 13, 15, 15, 5,  7,  7,  8,  11, 14, 14, 12, 6,
+                          9,  13, 15, 7,  12, 8,  9,  11, 7,  7,  12, 7,  6,  15, 13, 11,
+                          9,  7,  15, 11, 8,  6,  6,  14, 12, 13, 5,  14, 13, 13, 7,  5,
+                          15, 5,  8,  11, 14, 14, 6,  14, 6,  9,  12, 9,  12, 5,  15, 8,
+                          8,  5,  12, 9,  12, 5,  14, 6,  8,  13, 6,  5,  15, 13, 11, 11};
+
+// The five boolean functions, f1..f5, by round.
+std::uint32_t RipemdF(unsigned round, std::uint32_t x, std::uint32_t y, std::uint32_t z) {
+  switch (round) {
+    case 0:
+      return x ^ y ^ z;
+    case 1:
+      return (x & y) | (~x & z);
+    case 2:
+      return (x | ~y) ^ z;
+    case 3:
+      return (x & z) | (y & ~z);
+    default:
+      return x ^ (y | ~z);
+  }
 }
 
 }  // namespace
@@ -212,40 +252,6 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
 }
 
 Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Bytes& message) {
-  static const unsigned kR[80] = {0, 1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, 15,
-                                  7, 4,  13, 1,  10, 6,  15, 3,  12, 0, 9,  5,  2,  14, 11, 8,
-                                  3, 10, 14, 4,  9,  15, 8,  1,  2,  7, 0,  6,  13, 11, 5,  12,
-                                  1, 9,  11, 10, 0,  8,  12, 4,  13, 3, 7,  15, 14, 5,  6,  2,
-                                  4, 0,  5,  9,  7,  12, 2,  10, 14, 1, 3,  8,  11, 6,  15, 13};
-  static const unsigned kRr[80] = {5,  14, 7,  0, 9, 2,  11, 4,  13, 6,  15, 8,  1,  10, 3,  12,
-                                   6,  11, 3,  7, 0, 13, 5,  10, 14, 15, 8,  12, 4,  9,  1,  2,
-                                   15, 5,  1,  3, 7, 14, 6,  9,  11, 8,  12, 2,  10, 0,  4,  13,
-                                   8,  6,  4,  1, 3, 11, 15, 0,  5,  12, 2,  13, 9,  7,  10, 14,
-                                   12, 15, 10, 4, 1, 5,  8,  7,  6,  2,  13, 14, 0,  3,  9,  11};
-  static const unsigned kS[80] = {11, 14, 15, 12, 5,  8,  7,  9,  11, 13, 14, 15, 6,  7,  9,  8,
-                                  7,  6,  8,  13, 11, 9,  7,  15, 7,  12, 15, 9,  11, 7,  13, 12,
-                                  11, 13, 6,  7,  14, 9,  13, 15, 14, 8,  13, 6,  5,  12, 7,  5,
-                                  11, 12, 14, 15, 14, 15, 9,  8,  9,  14, 5,  6,  8,  6,  5,  12,
-                                  9,  15, 5,  11, 6,  8,  13, 12, 5,  12, 13, 14, 11, 8,  5,  6};
-  static const unsigned kSr[80] = {8,  9,  9,  11, 13, 15, 15, 5,  7,  7,  8,  11, 14, 14, 12, 6,
-                                   9,  13, 15, 7,  12, 8,  9,  11, 7,  7,  12, 7,  6,  15, 13, 11,
-                                   9,  7,  15, 11, 8,  6,  6,  14, 12, 13, 5,  14, 13, 13, 7,  5,
-                                   15, 5,  8,  11, 14, 14, 6,  14, 6,  9,  12, 9,  12, 5,  15, 8,
-                                   8,  5,  12, 9,  12, 5,  14, 6,  8,  13, 6,  5,  15, 13, 11, 11};
-  auto f = [](unsigned j, std::uint32_t x, std::uint32_t y, std::uint32_t z) -> std::uint32_t {
-    switch (j / 16) {
-      case 0:
-        return x ^ y ^ z;
-      case 1:
-        return (x & y) | (~x & z);
-      case 2:
-        return (x | ~y) ^ z;
-      case 3:
-        return (x & z) | (y & ~z);
-      default:
-        return x ^ (y | ~z);
-    }
-  };
   // The left line adds 0 in its first round, the right line in its last.
   const std::uint32_t kLeft[5] = {0, leftConstants[0], leftConstants[1], leftConstants[2],
                                   leftConstants[3]};
@@ -259,13 +265,13 @@ Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Byt
     std::uint32_t al = h[0], bl = h[1], cl = h[2], dl = h[3], el = h[4];
     std::uint32_t ar = h[0], br = h[1], cr = h[2], dr = h[3], er = h[4];
     for (unsigned j = 0; j < 80; ++j) {
-      std::uint32_t t = Rotl(al + f(j, bl, cl, dl) + x[kR[j]] + kLeft[j / 16], kS[j]) + el;
+      std::uint32_t t = Rotl(al + RipemdF(j / 16, bl, cl, dl) + x[kR[j]] + kLeft[j / 16], kS[j]) + el;
       al = el;
       el = dl;
       dl = Rotl(cl, 10);
       cl = bl;
       bl = t;
-      t = Rotl(ar + f(79 - j, br, cr, dr) + x[kRr[j]] + kRight[j / 16], kSr[j]) + er;
+      t = Rotl(ar + RipemdF(4 - j / 16, br, cr, dr) + x[kRr[j]] + kRight[j / 16], kSr[j]) + er;
       ar = er;
       er = dr;
       dr = Rotl(cr, 10);
@@ -281,6 +287,66 @@ Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Byt
   }
   Bytes digest;
   for (std::uint32_t v : h) AppendLittleEndian(digest, v, 4);
+  return digest;
+}
+
+Bytes RipemdTwoLines(Words leftInit, Words rightInit, Words leftConstants, Words rightConstants,
+                     const Bytes& message) {
+  // Four words a line (RIPEMD-256: RIPEMD-128's steps) or five (RIPEMD-320: RIPEMD-160's),
+  // as many rounds as words. After each round one register changes lines: A, B, C, D in
+  // RIPEMD-256; B, D, A, C, E in RIPEMD-320.
+  const std::size_t n = leftInit.size();
+  static const unsigned kExchange256[4] = {0, 1, 2, 3};
+  static const unsigned kExchange320[5] = {1, 3, 0, 2, 4};
+  const unsigned* exchange = n == 4 ? kExchange256 : kExchange320;
+  std::uint32_t kLeft[5] = {0, 0, 0, 0, 0};
+  std::uint32_t kRight[5] = {0, 0, 0, 0, 0};
+  for (std::size_t r = 1; r < n; ++r) kLeft[r] = leftConstants[r - 1];
+  for (std::size_t r = 0; r + 1 < n; ++r) kRight[r] = rightConstants[r];
+  std::uint32_t h[10];
+  for (std::size_t i = 0; i < n; ++i) {
+    h[i] = leftInit[i];
+    h[n + i] = rightInit[i];
+  }
+  // One step on a line held as v[0..n-1] = A, B, C, D (, E).
+  auto step = [n](std::uint32_t* v, std::uint32_t f, std::uint32_t x, std::uint32_t k, unsigned s) {
+    if (n == 4) {
+      const std::uint32_t t = Rotl(v[0] + f + x + k, s);
+      v[0] = v[3];
+      v[3] = v[2];
+      v[2] = v[1];
+      v[1] = t;
+    } else {
+      const std::uint32_t t = Rotl(v[0] + f + x + k, s) + v[4];
+      v[0] = v[4];
+      v[4] = v[3];
+      v[3] = Rotl(v[2], 10);
+      v[2] = v[1];
+      v[1] = t;
+    }
+  };
+  const Bytes padded = Padded(message, 64, 8, false);
+  for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
+    std::uint32_t x[16];
+    for (int i = 0; i < 16; ++i) x[i] = LoadLittleEndian32(&padded[offset + 4 * i]);
+    std::uint32_t l[5], r[5];
+    for (std::size_t i = 0; i < n; ++i) {
+      l[i] = h[i];
+      r[i] = h[n + i];
+    }
+    for (unsigned j = 0; j < 16 * n; ++j) {
+      const unsigned round = j / 16;
+      step(l, RipemdF(round, l[1], l[2], l[3]), x[kR[j]], kLeft[round], kS[j]);
+      step(r, RipemdF(static_cast<unsigned>(n) - 1 - round, r[1], r[2], r[3]), x[kRr[j]], kRight[round], kSr[j]);
+      if (j % 16 == 15) std::swap(l[exchange[round]], r[exchange[round]]);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      h[i] += l[i];
+      h[n + i] += r[i];
+    }
+  }
+  Bytes digest;
+  for (std::size_t i = 0; i < 2 * n; ++i) AppendLittleEndian(digest, h[i], 4);
   return digest;
 }
 
@@ -452,9 +518,8 @@ Bytes Sm3WithTable(Words init, Words rotatedConstants, const Bytes& message) {
       init, message, [](unsigned j, Words t) { return t[j]; }, rotatedConstants);
 }
 
-Bytes Tiger(Words64 tables, const Bytes& message) {
-  generators::TigerState state = {0x0123456789ABCDEFull, 0xFEDCBA9876543210ull,
-                                  0xF096A5B4C3B2E187ull};
+Bytes Tiger(Words64 init, Words64 tables, const Bytes& message) {
+  generators::TigerState state = {init[0], init[1], init[2]};
   const Bytes padded = Padded(message, 64, 8, false, 0x01);
   for (std::size_t offset = 0; offset < padded.size(); offset += 64) {
     std::uint64_t block[8];

@@ -16,6 +16,13 @@ struct Vector {
 
 const char kTwoBlocks[] = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
 
+// Bytes 00 01 02 ... of `length`.
+Bytes CountingBytes(std::size_t length) {
+  Bytes bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  return bytes;
+}
+
 template <typename Hash>
 void ExpectDigests(Hash hash, std::initializer_list<Vector> vectors) {
   for (const auto& v : vectors) {
@@ -133,6 +140,9 @@ TEST(HashProofs, Sm3WithAndWithoutTheRotatedTable) {
                 {{"abc", abc}});
 }
 
+// Tiger from the initial state of its group and the S-boxes of the other; the longer
+// messages are bytes 00 01 02 ... (libtomcrypt's table of vectors), across the one-block
+// boundary of the padding and over two blocks.
 TEST(HashProofs, Tiger) {
   std::vector<std::uint32_t> halves;
   for (std::size_t b = 0; b < 4; ++b) {
@@ -140,9 +150,68 @@ TEST(HashProofs, Tiger) {
     halves.insert(halves.end(), block.begin(), block.end());
   }
   const auto tables = JoinHalves(halves);
-  ExpectDigests([&](const Bytes& m) { return Tiger(tables, m); },
+  std::vector<std::uint32_t> initHalves = BlockValues("tiger_initial", 0, 4);
+  const auto& c = BlockValues("tiger_initial", 1, 2);
+  initHalves.insert(initHalves.end(), c.begin(), c.end());
+  const auto init = JoinHalves(initHalves);
+  ExpectDigests([&](const Bytes& m) { return Tiger(init, tables, m); },
                 {{"", "3293ac630c13f0245f92bbb1766e16167a4e58492dde73f3"},
                  {"abc", "2aab1484e8c158f2bfb8c5ff41b57a525129131c957b5f93"}});
+  for (const auto& [length, digest] : {std::pair<std::size_t, const char*>{55, "2d48ee2bf85de234754becf3c6f5b0e62988b5bf24aea5bb"},
+                                       {56, "0d17702ddca078ed1cc51b95df29ea1053ce97f69395c613"},
+                                       {128, "34fa7c74ee67c1f92c0be1cfd4b2f46a14ffb999604925f6"}}) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(HexOf(Tiger(init, tables, CountingBytes(length))), digest);
+  }
+}
+
+// The words MD4, MD5 and SHA-1 start from, taken from their own group: each hash run
+// from them gives its published digest.
+TEST(HashProofs, MdFamilyInitialWords) {
+  const auto& init = BlockValues("md_initial", 0, 4);
+  EXPECT_EQ(HexOf(Md4(init, BlockValues("md4", 1, 1)[0], BlockValues("md4", 2, 1)[0], TextBytes("abc"))),
+            "a448017aaf21d8525fc10ae87aa6729d");
+  EXPECT_EQ(HexOf(Md5(init, BlockValues("md5", 1, 64), TextBytes("abc"))), "900150983cd24fb0d6963f7d28e17f72");
+  std::vector<std::uint32_t> sha1Init(init.begin(), init.end());
+  sha1Init.push_back(BlockValues("sha1", 0, 5)[4]);
+  EXPECT_EQ(HexOf(Sha1(sha1Init, BlockValues("sha1", 1, 4), TextBytes("abc"))),
+            "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+// RIPEMD-256 and RIPEMD-320: the left line from the words MD4 and RIPEMD-160 start
+// from, the right line from the group of its own, the constants RIPEMD-160's. The
+// texts are the RIPEMD authors' (as Crypto++'s validation lists them), the 128 bytes
+// 00 01 .. 7F libtomcrypt's.
+TEST(HashProofs, Ripemd256AndRipemd320) {
+  const auto& right = BlockValues("ripemd256_320", 0, 4);
+  const auto& ownFifth = BlockValues("ripemd256_320", 1, 1);
+  const auto& left160 = BlockValues("ripemd160", 1, 4);
+  const auto& right160 = BlockValues("ripemd160", 2, 4);
+  const Words leftK256(left160.data(), 3);
+  const Words rightK256(right160.data(), 3);
+  auto ripemd256 = [&](const Bytes& m) {
+    return RipemdTwoLines(BlockValues("md_initial", 0, 4), right, leftK256, rightK256, m);
+  };
+  std::vector<std::uint32_t> right320(right.begin(), right.end());
+  right320.push_back(ownFifth[0]);
+  auto ripemd320 = [&](const Bytes& m) {
+    return RipemdTwoLines(BlockValues("ripemd160", 0, 5), right320, left160, right160, m);
+  };
+  const char kDigits[] = "12345678901234567890123456789012345678901234567890123456789012345678901234567890";
+  ExpectDigests(ripemd256, {{"", "02ba4c4e5f8ecd1877fc52d64d30e37a2d9774fb1e5d026380ae0168e3c5522d"},
+                            {"abc", "afbd6e228b9d8cbbcef5ca2d03e6dba10ac0bc7dcbe4680e1e42d2e975459b65"},
+                            {"message digest", "87e971759a1ce47a514d5c914c392c9018c7c46bc14465554afcdf54a5070c0e"},
+                            {kTwoBlocks, "3843045583aac6c8c8d9128573e7a9809afb2a0f34ccc36ea9e72f16f6368e3f"},
+                            {kDigits, "06fdcc7a409548aaf91368c06a6275b553e3f099bf0ea4edfd6778df89a890dd"}});
+  ExpectDigests(ripemd320,
+                {{"", "22d65d5661536cdc75c1fdf5c6de7b41b9f27325ebc61e8557177d705a0ec880151c3a32a00899b8"},
+                 {"abc", "de4c01b3054f8930a79d09ae738e92301e5a17085beffdc1b8d116713e74f82fa942d64cdbc4682d"},
+                 {"message digest", "3a8e28502ed45d422f68844f9dd316e7b98533fa3f2a91d29f84d425c88d6b4eff727df66a7c0197"},
+                 {kTwoBlocks, "d034a7950cf722021ba4b84df769a5de2060e259df4c9bb4a4268c0e935bbc7470a969c9d072a1ac"},
+                 {kDigits, "557888af5f6d8ed62ab66945c6d2a0a47ecd5341e915eb8fea1d0524955f825dc717e4a008ab2d42"}});
+  EXPECT_EQ(HexOf(ripemd256(CountingBytes(128))), "cdbb22e28ae05a82ca0e4aea774df5932443ce9a4c76d05b5171ff9fe4092fb1");
+  EXPECT_EQ(HexOf(ripemd320(CountingBytes(128))),
+            "05e40364d0466b7c46755eb198f02bff8f4f1d584afc27b900654a528454cf692e2792cbab60cf8d");
 }
 
 std::uint32_t Swapped(std::uint32_t w) {

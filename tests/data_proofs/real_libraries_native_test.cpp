@@ -13,8 +13,10 @@
 #include <optional>
 #include <set>
 
+#include "scan/findings_orders.h"
 #include "scan/result_views.h"
 #include "scan/scan_engine.h"
+#include "scan/store_findings.h"
 #include "store/constant_store.h"
 #include "store/mapped_file.h"
 #include "tests/data_proofs/catalog_access.h"
@@ -62,36 +64,36 @@ struct Library {
 
 const Library kLibraries[] = {
     // libtomcrypt: its cipher_descriptor and hash_descriptor objects (aes_desc ...
-    // xtea_desc, md2_desc ... whirlpool_desc; sober128_desc), base64/base64url, crc32
-    // and chacha.
+    // xtea_desc, md2_desc ... whirlpool_desc, rmd128_desc ... rmd320_desc; sober128_desc),
+    // base64/base64url, crc32 and chacha.
     {"libtomcrypt1",
      "libtomcrypt.so.1",
      {"aes_te", "aes_td", "anubis", "base64", "base64_url", "blowfish", "camellia", "cast128",
-      "crc32", "des_sp", "des_key_tables_0", "khazad", "md2", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
+      "crc32", "des_sp", "des_key_tables_0", "khazad", "md2", "md_initial", "ripemd256_320", "tiger_initial", "md4", "md5", "rc2", "rc5_rc6", "ripemd160", "safer",
       "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384",
       "sha512", "sha3", "skipjack", "sober128", "tea", "tiger", "twofish", "twofish_q", "whirlpool"},
      // HAVAL: Blowfish's digits of pi. BLAKE2: its rounds are unrolled, sigma folded
      // into code.
      {"haval", "blake2s", "blake2b"}},
     // mhash: the hashes its mhash(3) page lists (CRC32 as ETHERNET and CRC32B, MD2,
-    // MD4, MD5, RIPEMD, SHA-1, SHA-2, HAVAL, TIGER, WHIRLPOOL, SNEFRU; also GOST,
-    // which has no group).
+    // MD4, MD5, RIPEMD128/160/256/320, SHA-1, SHA-2, HAVAL, TIGER, WHIRLPOOL, SNEFRU;
+    // also GOST, which has no group).
     {"libmhash2",
      "libmhash.so.2",
-     {"crc32", "crc32_bzip2", "haval", "md2", "md4", "md5", "ripemd160", "sha1", "sha224",
+     {"crc32", "crc32_bzip2", "haval", "md2", "md_initial", "ripemd256_320", "tiger_initial", "md4", "md5", "ripemd160", "sha1", "sha224",
       "sha256", "sha384", "sha512", "snefru", "tiger", "whirlpool"},
      {}},
     // Crypto++: the classes of its algorithm list (Rijndael, ARIA, Blowfish, Camellia,
     // CAST128, CAST256, DES, HIGHT, Kalyna, LSH, MARS, MD2, MD4, MD5, RC2, RC5, RC6,
-    // RIPEMD160, SAFER, Salsa20, ChaCha, SEED, SHA1, SHA2, SHA3, SHARK, SKIPJACK, SM3, SM4,
-    // Square, TEA/XTEA, Tiger, Twofish, Whirlpool, CRC32, CRC32C, Base64 and Base64URL;
-    // ed25519; GOST). Its Sosemanuk multiplies by a rotation, so the shifting form's group
-    // stays at half.
+    // RIPEMD128/160/256/320, SAFER, Salsa20, ChaCha, SEED, SHA1, SHA2, SHA3, SHARK,
+    // SKIPJACK, SM3, SM4, Square, TEA/XTEA, Tiger, Twofish, Whirlpool, CRC32, CRC32C,
+    // Base64 and Base64URL; ed25519; GOST). Its Sosemanuk multiplies by a rotation, so
+    // the shifting form's group stays at half.
     {"libcrypto++8",
      "libcrypto++.so.8",
      {"aes_sbox", "aes_inverse_sbox", "aria", "base64", "base64_url", "blowfish", "camellia",
       "camellia_s1", "cast128", "cast256", "crc32", "crc32c", "des_sp", "des_key_tables", "hight",
-      "kalyna", "kalyna_inverse", "kalyna_bytes", "lsh256", "lsh512", "mars", "md2", "md4", "md5",
+      "kalyna", "kalyna_inverse", "kalyna_bytes", "lsh256", "lsh512", "mars", "md2", "md_initial", "ripemd256_320", "tiger_initial", "md4", "md5",
       "rc2", "rc5_rc6", "ripemd160", "safer", "salsa20_chacha", "salsa20_chacha_16", "seed_bytes",
       "sha1", "sha224", "sha256", "sha384", "sha512", "sha3", "shark_encryption",
       "shark_decryption", "skipjack", "sm3", "sm4", "sosemanuk_rotating", "tea", "gost_test_sbox",
@@ -106,7 +108,7 @@ const Library kLibraries[] = {
     {"libbotan-2-19",
      "libbotan-2.so.19",
      {"aria", "base64", "blowfish", "camellia", "camellia_s1", "cast128", "cast256", "cast256_tr",
-      "crc24_openpgp", "crc32", "des_sp", "kasumi", "kasumi_s7_bytes", "md4", "md5", "misty1", "misty1_s7_bytes", "noekeon", "ripemd160", "salsa20_chacha",
+      "crc24_openpgp", "crc32", "des_sp", "kasumi", "kasumi_s7_bytes", "md_initial", "tiger_initial", "md4", "md5", "misty1", "misty1_s7_bytes", "noekeon", "ripemd160", "salsa20_chacha",
       "salsa20_chacha_16", "seed", "sha1", "sha224", "sha256", "sha384", "sha512", "sha3",
       "siphash", "sm3", "sm4", "streebog", "tea", "tiger", "twofish", "twofish_q", "whirlpool",
       "ed25519_25"},
@@ -119,7 +121,7 @@ const Library kLibraries[] = {
     {"libnettle8",
      "libnettle.so.8",
      {"aes_sbox", "aes_inverse_sbox", "aes_te_swapped", "aes_td_swapped", "base64", "base64_url",
-      "blowfish", "camellia", "cast128", "md2", "md4", "md5", "rc2", "ripemd160",
+      "blowfish", "camellia", "cast128", "md2", "md_initial", "md4", "md5", "rc2", "ripemd160",
       "salsa20_chacha", "salsa20_chacha_16", "sha1", "sha224", "sha256", "sha384", "sha512",
       "sha3", "sm3", "streebog", "twofish_q"},
      // HAVAL: Blowfish's pi. Twofish's MDS tables are computed by key setup; its DES
@@ -130,7 +132,7 @@ const Library kLibraries[] = {
     // Tiger, Whirlpool, BLAKE2; CRC32, CRC24-RFC2440).
     {"libgcrypt20",
      "libgcrypt.so.20",
-     {"aes_inverse_sbox", "blowfish", "camellia", "cast128", "crc24_openpgp", "crc32", "des_sp", "md4", "md5",
+     {"aes_inverse_sbox", "blowfish", "camellia", "cast128", "crc24_openpgp", "crc32", "des_sp", "md_initial", "tiger_initial", "md4", "md5",
       "rc2", "ripemd160", "salsa20_chacha", "salsa20_chacha_16", "seed", "sha1", "sha224",
       "sha256", "sha384", "sha512", "sha3", "sm3", "sm4", "streebog", "tiger", "twofish",
       "twofish_q", "whirlpool"},
@@ -142,7 +144,7 @@ const Library kLibraries[] = {
     // BLAKE2, which have no group or no table).
     {"librhash0",
      "librhash.so.0",
-     {"crc32", "crc32_slicing", "crc32c", "md4", "md5", "ripemd160", "sha1", "sha224", "sha256",
+     {"crc32", "crc32_slicing", "crc32c", "md_initial", "tiger_initial", "md4", "md5", "ripemd160", "sha1", "sha224", "sha256",
       "sha384", "sha512", "sha3", "snefru", "streebog", "tiger", "whirlpool"},
      {"blake2s", "blake2b"}},
     // libsodium: crypto_stream_(x)salsa20 and chacha20, crypto_hash_sha256/sha512,
@@ -159,7 +161,7 @@ const Library kLibraries[] = {
     {"libssl3",
      "libcrypto.so.3",
      {"aes_sbox", "aes_inverse_sbox", "aes_te_swapped", "aes_td_swapped", "aria", "base64",
-      "blowfish", "camellia", "cast128", "ed25519_25", "md4", "md5", "p256_bytes", "rc2",
+      "blowfish", "camellia", "cast128", "ed25519_25", "md_initial", "md4", "md5", "p256_bytes", "rc2",
       "ripemd160", "salsa20_chacha", "secp256k1_bytes", "sha1", "sha224", "sha256", "sha384",
       "sha512", "sha3", "siphash", "sm3", "sm4", "whirlpool_bytes"},
      // HAVAL: Blowfish's pi. Its DES keeps an SP layout of its own; BLAKE2's rounds are
@@ -181,7 +183,7 @@ const Library kLibraries[] = {
     // half-MD4 and TEA directory hashes, SHA-512 for encryption keys.
     {"libext2fs2",
      "libext2fs.so.2",
-     {"crc16_arc_16", "crc32c", "md4", "sha512"},
+     {"crc16_arc_16", "crc32c", "md_initial", "md4", "sha512"},
      // SHA-256 is SHA-512's high halves.
      {"sha256", "tea"}},
 };
@@ -204,6 +206,60 @@ TEST(RealLibraries, DocumentedTablesAreWholeAndNothingElseIs) {
       EXPECT_TRUE(library.expected.count(stem) || library.allowed.count(stem))
           << stem << " is whole in " << *path << ", which does not implement it";
     }
+  }
+  if (scanned == 0) GTEST_SKIP() << "none of the libraries is installed";
+}
+
+// MD4's initial words read big-endian are Tiger's first two initial words and the start
+// of RIPEMD-256's and RIPEMD-320's right line, and the other way round. In libraries that
+// hold Tiger or those RIPEMD hashes, and in libraries that hold only the MD family's
+// state, none of the groups that hold those words (MD4, MD5, SHA-1, RIPEMD-160, the MD
+// family's initial words, Tiger's initial state) may be judged present read big-endian:
+// the state is the group's that holds it as written. Libraries with Tiger show its
+// initial state present. The RIPEMD-256/320 right line's group is left out here: in
+// libtomcrypt a chance big-endian hit of its own fifth word, far from any state, gives
+// it one value more than the MD family's group, and the findings take groups with more
+// values first (data/README.md, "Groups that share values").
+TEST(RealLibraries, ByteReversedMdStatesAreNotPresentBigEndian) {
+  struct Case {
+    const char* file;
+    bool tiger;  // documents Tiger
+  };
+  const Case cases[] = {{"libgcrypt.so.20", true}, {"libtomcrypt.so.1", true}, {"libcrypto++.so.8", true},
+                        {"libbotan-2.so.19", true}, {"libmhash.so.2", true},   {"librhash.so.0", true},
+                        {"libnettle.so.8", false},  {"libcrypto.so.3", false}, {"libuuid.so.1", false},
+                        {"libcrypt.so.1", false}};
+  ConstantStore store;
+  ASSERT_EQ(store.Load(testing::BinaryPath("bin/vantorel.mvt").c_str()), kStatusOk);
+  OrderedStore ordered;
+  ASSERT_TRUE(ordered.Build(store, ByteOrders::Both));
+  const int tiger = store.FindGroup(CatalogGroup("tiger_initial").name);
+  std::set<int> lookAlikes;
+  for (const char* stem : {"md4", "md5", "sha1", "ripemd160", "md_initial", "tiger_initial"}) {
+    lookAlikes.insert(store.FindGroup(CatalogGroup(stem).name));
+  }
+  ASSERT_EQ(lookAlikes.count(-1), 0u);
+  int scanned = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = FindInLibraryFolders(c.file);
+    if (!path) continue;
+    ++scanned;
+    MappedFile file;
+    ASSERT_NE(file.OpenRead(path->c_str()), nullptr);
+    ScanHits hits;
+    ScanNotices notices;
+    ASSERT_EQ(ScanWorker(file.bytes(), ordered.store(), hits, notices), ScanOutcome::Complete);
+    bool tigerPresent = false;
+    for (const GroupFinding& f : FindingsFromScan(ordered, hits, file.bytes().size())) {
+      const int source = ordered.Origin(f.input.group).source;
+      if (f.input.order == ByteOrder::Big) {
+        EXPECT_FALSE(f.present() && lookAlikes.count(source)) << store.groupName(source) << " is present read big-endian";
+      } else if (source == tiger) {
+        tigerPresent = f.present();
+      }
+    }
+    EXPECT_EQ(tigerPresent, c.tiger);
   }
   if (scanned == 0) GTEST_SKIP() << "none of the libraries is installed";
 }

@@ -111,6 +111,39 @@ std::vector<ConstantGroup> HashGroups() {
          ripemdLeft},
         {"right line, rounds 1-4: floor(2^30 * cbrt of 2, 3, 5, 7)", Ripemd160RightConstants()}}});
 
+  // The four words MD4, MD5, SHA-1 and the RIPEMD hashes all start from, as a group of
+  // their own. A state kept as a table (or as immediates side by side) is a table of
+  // these words alone; judged within MD4's or SHA-1's group, whose round constants are
+  // in every such hash's code many times over, it is not. Tiger's and the RIPEMD
+  // right line's starts are these words with their bytes reversed, so read big-endian
+  // those groups' values would claim every MD-family state that no group of its own
+  // claims little-endian.
+  groups.push_back({"md_initial",
+                    "MD4 / MD5 / SHA-1 / RIPEMD (initial words, 32-bit words)",
+                    {"MD4, MD5, SHA-1, RIPEMD-128/160/256/320: the four initial words they all",
+                     "start from, the bytes 01 23 45 ... 32 10 read as little-endian words."},
+                    {{"initialization; the same four words are MD4's, MD5's, SHA-1's and "
+                      "RIPEMD-160's first",
+                      md}}});
+
+  // RIPEMD-256 and RIPEMD-320 run two lines side by side, each from a state of its
+  // own: the right line starts from the left's words with the hex digits of each byte
+  // exchanged. Their left line's start and every round constant are MD4's, SHA-1's and
+  // RIPEMD-160's, which other groups hold; a group holding them too would be judged on
+  // those common words and stand for RIPEMD-160 or SHA-1 code wherever their own
+  // group did not.
+  const auto rightLine = HexDigitsExchanged(ShaInitialWords());
+  groups.push_back(
+      {"ripemd256_320",
+       "RIPEMD-256 / RIPEMD-320 (right line's initial words, 32-bit words)",
+       {"RIPEMD-256 and RIPEMD-320: the initial words of the right line, the left line's",
+        "(MD4's, RIPEMD-160's) with the hex digits of each byte exchanged. The rest of",
+        "their constants are RIPEMD-160's."},
+       {{"right line h4..h7 of RIPEMD-256, h5..h8 of RIPEMD-320; also, as 64-bit halves, "
+         "Tiger's first two initial words",
+         Slice(rightLine, 0, 4)},
+        {"right line h9 of RIPEMD-320, its own", Slice(rightLine, 4, 1)}}});
+
   const auto pi = PiFractionWords(136);
   groups.push_back(
       {"haval",
@@ -121,6 +154,23 @@ std::vector<ConstantGroup> HashGroups() {
         {"passes 2-5 constants: pi's fraction words 9-136; also Blowfish's P[8..17] and "
          "the start of its S-box 1",
          Slice(pi, 8, 128)}}});
+
+  // A group of its own rather than a block of the S-boxes' group: the state lies in
+  // the code that starts a hash, far from the tables, and judged among six values a
+  // cluster of it is a table; among the S-boxes' 2048 it would be lost. a and b are a
+  // block of their own because code often keeps them apart from c (one 16-byte
+  // constant), and a table of a whole block is what tells the look-alikes apart.
+  const auto tigerState = TigerInitialState();
+  groups.push_back(
+      {"tiger_initial",
+       "Tiger (initial state, 64-bit words)",
+       {"Tiger: the initial state a, b, c as published with the algorithm, each 64-bit",
+        "word as its low and high 32-bit half. The halves of a and b are MD4's initial",
+        "words with their bytes reversed."},
+       {{"initial state a = 0x0123456789ABCDEF, b = 0xFEDCBA9876543210 (low, high half); the "
+         "same halves start RIPEMD-256's and RIPEMD-320's right line",
+         Halves({tigerState[0], tigerState[1]})},
+        {"initial state c = 0xF096A5B4C3B2E187 (low, high half)", Halves({tigerState[2]})}}});
 
   const auto tiger = Halves(TigerSboxes());
   groups.push_back({"tiger",

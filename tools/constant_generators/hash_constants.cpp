@@ -61,6 +61,12 @@ std::vector<std::uint32_t> Sha1RoundConstants() { return ScaledRoots({2, 3, 5, 1
 std::vector<std::uint32_t> Ripemd160LeftConstants() { return ScaledRoots({2, 3, 5, 7}, 2); }
 std::vector<std::uint32_t> Ripemd160RightConstants() { return ScaledRoots({2, 3, 5, 7}, 3); }
 
+std::vector<std::uint32_t> HexDigitsExchanged(const std::vector<std::uint32_t>& words) {
+  std::vector<std::uint32_t> exchanged;
+  for (std::uint32_t w : words) exchanged.push_back(((w & 0x0F0F0F0Fu) << 4) | ((w >> 4) & 0x0F0F0F0Fu));
+  return exchanged;
+}
+
 std::vector<std::uint32_t> Sha256InitialValues() {
   return PrimeRootFractions<std::uint32_t>(0, 8, 2);
 }

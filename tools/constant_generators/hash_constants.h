@@ -1,4 +1,4 @@
-// The constants of the MD and SHA families, RIPEMD-160, SM3 and Keccak, computed from
+// The constants of the MD and SHA families, RIPEMD-160/256/320, SM3 and Keccak, computed from
 // the rules their designers published: sines, roots of primes and small integers,
 // counting byte patterns, the Keccak LFSR. Pure functions; any thread.
 #pragma once
@@ -23,6 +23,9 @@ std::vector<std::uint32_t> Sha1RoundConstants();
 std::vector<std::uint32_t> Ripemd160LeftConstants();
 // floor(2^30 * cbrt(n)) for n = 2, 3, 5, 7: the right line before its last round.
 std::vector<std::uint32_t> Ripemd160RightConstants();
+// Each word with the two hex digits of every byte exchanged (0x67452301 -> 0x76543210):
+// the right line's start in RIPEMD-256 and RIPEMD-320, made from the left line's.
+std::vector<std::uint32_t> HexDigitsExchanged(const std::vector<std::uint32_t>& words);
 // Fractions of square roots of the first 8 primes (SHA-256) and, second 32 bits, of
 // the 9th to 16th primes (SHA-224).
 std::vector<std::uint32_t> Sha256InitialValues();

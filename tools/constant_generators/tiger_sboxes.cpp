@@ -81,6 +81,8 @@ void TigerCompress(const std::uint64_t* tables, const std::uint64_t block[8], Ti
   state[2] = c + state[2];
 }
 
+TigerState TigerInitialState() { return kTigerInitial; }
+
 std::vector<std::uint64_t> TigerSboxes() {
   // Every column of every table starts as the identity 0..255. Each step takes one
   // of the three state words (a new compression of the fixed text every third step)
@@ -97,7 +99,7 @@ std::vector<std::uint64_t> TigerSboxes() {
   }
   std::vector<std::uint64_t> table(1024);
   for (unsigned i = 0; i < 1024; ++i) table[i] = (i & 0xFF) * 0x0101010101010101ull;
-  TigerState state = kTigerInitial;
+  TigerState state = TigerInitialState();
   unsigned which = 2;
   for (int pass = 0; pass < 5; ++pass) {
     for (unsigned i = 0; i < 256; ++i) {
