@@ -296,6 +296,9 @@ Bytes RipemdTwoLines(Words leftInit, Words rightInit, Words leftConstants, Words
   // as many rounds as words. After each round one register changes lines: A, B, C, D in
   // RIPEMD-256; B, D, A, C, E in RIPEMD-320.
   const std::size_t n = leftInit.size();
+  if ((n != 4 && n != 5) || rightInit.size() != n || leftConstants.size() + 1 < n || rightConstants.size() + 1 < n) {
+    return {};  // no such hash: an empty digest matches no vector
+  }
   static const unsigned kExchange256[4] = {0, 1, 2, 3};
   static const unsigned kExchange320[5] = {1, 3, 0, 2, 4};
   const unsigned* exchange = n == 4 ? kExchange256 : kExchange320;

@@ -24,7 +24,8 @@ Bytes Sha512Family(Words64 init, Words64 roundConstants, const Bytes& message,
 Bytes Ripemd160(Words init, Words leftConstants, Words rightConstants, const Bytes& message);
 // RIPEMD-256 (four words a line, three constants each) and RIPEMD-320 (five words, four
 // constants): the left line's constants from its second round, the right line's up to
-// its last but one, as RIPEMD-160's groups list them.
+// its last but one, as RIPEMD-160's groups list them. Any other size gives an empty
+// digest.
 Bytes RipemdTwoLines(Words leftInit, Words rightInit, Words leftConstants, Words rightConstants,
                      const Bytes& message);
 Bytes Sha3_256(Words64 roundConstants, const Bytes& message);
