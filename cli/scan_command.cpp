@@ -116,8 +116,8 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   report.addresses = &addresses;
   report.ordered = &ordered;
   report.hits = &hits;
-  // The percentage rows, a pass over every entry of the database, serve only the table
-  // of --summary and the listing of --hits: most files of a corpus need neither.
+  // The percentage rows serve only the table of --summary and the listing of --hits:
+  // most files of a corpus need neither.
   if (style.summary || style.hits) report.rows = ReportRows(style, ordered, hits);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
