@@ -87,8 +87,12 @@ bool IsWeakValue(std::uint32_t value) {
   return IsWeakReading(value) || IsWeakReading(SwapBytes(value));
 }
 
-ChanceModel::ChanceModel(const std::vector<Value>& values, std::uint64_t offsets)
-    : offsets_(std::max<std::uint64_t>(offsets, 1)) {
+void ChanceModel::Reset(std::span<const Value> values, std::uint64_t offsets) {
+  offsets_ = std::max<std::uint64_t>(offsets, 1);
+  groupHits_ = strongHits_ = 0;
+  strongCounts_.clear();
+  tailCount_ = 0;
+  windows_.clear();
   for (const Value& v : values) {
     groupHits_ += v.hits;
     strongHits_ += v.weak ? 0 : v.hits;
@@ -211,28 +215,33 @@ double ChanceModel::Fill(std::uint32_t distinct, std::uint32_t span) const {
 // with probability (1 - W/N)^c_v. The distribution is built value by value up to `need`,
 // the last bucket holding "need or more"; a later call that needs more rebuilds it.
 const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_t need) {
-  for (const Tail& tail : tails_) {
-    if (tail.window == window && tail.atLeast.size() > need) return tail;
+  for (std::size_t t = 0; t < tailCount_; ++t) {
+    if (tails_[t].window == window && tails_[t].atLeast.size() > need) return tails_[t];
   }
+  // A window's tail replaces the narrower one it had: one tail per window.
+  std::size_t slot = 0;
+  while (slot < tailCount_ && tails_[slot].window != window) ++slot;
+  if (slot == tailCount_ && tailCount_++ == tails_.size()) tails_.emplace_back();
+  Tail& tail = tails_[slot];
   // As wide as the widest need expected, so that one tail serves the window; past
   // zeroFrom every bucket is zero, so a tail built a bucket beyond it holds the same
   // numbers as a wider one.
   const Window& state = WindowState(window);
   need = std::max(need, std::min(state.expected, state.zeroFrom + 1));
-  Tail tail;
   tail.window = window;
   if (need == 0) {
     tail.atLeast.assign(1, 1.0);
-    tails_.push_back(std::move(tail));
-    return tails_.back();
+    return tail;
   }
   const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
   const double logMiss = fraction >= 1.0 ? 0.0 : std::log1p(-fraction);
   constexpr std::size_t kCachedCounts = 16;
   std::array<double, kCachedCounts> chanceOfCount;
   chanceOfCount.fill(-1.0);
-  std::vector<double> mass(need + 1, 0.0);  // mass[need] means "need or more"
-  std::vector<double> next(need + 1, 0.0);
+  std::vector<double>& mass = mass_;  // mass[need] means "need or more"
+  std::vector<double>& next = next_;
+  mass.assign(need + 1, 0.0);
+  next.assign(need + 1, 0.0);
   mass[0] = 1.0;
   std::uint32_t reach = 0;  // highest index that may hold mass
   // Buckets above these, up to need - 1, are zero in mass and in next: the update skips
@@ -273,9 +282,7 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
     sum += mass[j];
     tail.atLeast[j] = std::min(1.0, sum);
   }
-  std::erase_if(tails_, [&](const Tail& t) { return t.window == window; });
-  tails_.push_back(std::move(tail));
-  return tails_.back();
+  return tail;
 }
 
 }  // namespace vantorel

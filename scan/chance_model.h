@@ -13,10 +13,12 @@
 // The occurrence's chance is the least of each bound divided by its share of the
 // chance (finding_thresholds::kWholeRunShare for the whole run, half of the rest for
 // each other), and at most 1. One model per group and byte
-// order; the tail for a width is computed once and reused. Not thread-safe.
+// order (Reset starts it on the next); the tail for a width is computed once and reused.
+// Not thread-safe.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "scan/occurrences.h"
@@ -30,7 +32,10 @@ class ChanceModel {
     bool weak = false;       // IsWeakValue
   };
   // `offsets`: offsets the file has (size - 3).
-  ChanceModel(const std::vector<Value>& values, std::uint64_t offsets);
+  ChanceModel(std::span<const Value> values, std::uint64_t offsets) { Reset(values, offsets); }
+  ChanceModel() = default;
+  // Starts again for another group or file, keeping the memory.
+  void Reset(std::span<const Value> values, std::uint64_t offsets);
 
   // The occurrence's chance, from its strong and distinct values and span.
   double Chance(const Occurrence& occurrence);
@@ -66,12 +71,15 @@ class ChanceModel {
   const Tail& TailFor(std::uint64_t window, std::uint32_t distinct);
 
   std::vector<double> strongCounts_;  // hits of each strong value with any, in order
-  std::uint64_t offsets_;
+  std::uint64_t offsets_ = 1;
   std::uint64_t groupHits_ = 0;   // hits of all the group's values
   std::uint64_t strongHits_ = 0;  // of its strong values
   double widths_ = 1;
+  // The tails built, tails_[0 .. tailCount_); those past it are kept for their memory.
   std::vector<Tail> tails_;
+  std::size_t tailCount_ = 0;
   std::vector<Window> windows_;
+  std::vector<double> mass_, next_;  // the distribution while a tail is built
 };
 
 // A value of little information, read in either byte order: a number of at most

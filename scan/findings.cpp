@@ -28,16 +28,28 @@ std::vector<std::uint32_t> BlockValues(const FindingInput& input) {
 
 }  // namespace
 
-GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) const {
+void FindingsBuilder::Restart(std::uint64_t fileSize) {
+  offsets_ = fileSize >= 4 ? fileSize - 3 : 0;
+  findings_.clear();
+}
+
+GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) {
   return OpenFound(Shape(input), BlockValues(input), direction);
 }
 
-GroupHits FindingsBuilder::OpenFound(std::vector<OccurrenceBuilder::Value> shape,
-                                     std::vector<std::uint32_t> blockValues, HitDirection direction,
-                                     bool wholeRuns) const {
+GroupHits FindingsBuilder::OpenFound(std::span<const OccurrenceBuilder::Value> shape,
+                                     std::span<const std::uint32_t> blockValues, HitDirection direction,
+                                     bool wholeRuns) {
+  std::unique_ptr<OccurrenceBuilder> builder;
+  if (spareBuilders_.empty()) {
+    builder = std::make_unique<OccurrenceBuilder>();
+  } else {
+    builder = std::move(spareBuilders_.back());
+    spareBuilders_.pop_back();
+  }
   const auto blockCount = static_cast<std::uint16_t>(blockValues.size());
-  if (!wholeRuns) blockValues.clear();
-  return GroupHits(OccurrenceBuilder(std::move(shape), blockCount, direction, std::move(blockValues)));
+  builder->Reset(shape, blockCount, direction, wholeRuns ? blockValues : std::span<const std::uint32_t>());
+  return GroupHits(std::move(builder));
 }
 
 void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
@@ -45,29 +57,32 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
   std::vector<std::uint32_t> all(input.values.size());
   for (std::uint32_t i = 0; i < all.size(); ++i) all[i] = i;
   std::vector<std::uint32_t> blockValues = BlockValues(input);
-  CloseFound(std::move(input), std::move(all), std::move(blockValues), std::move(hits));
+  CloseFound(std::move(input), all, blockValues, std::move(hits));
 }
 
-void FindingsBuilder::CloseFound(FindingInput input, std::vector<std::uint32_t> found,
-                                 std::vector<std::uint32_t> blockValues, GroupHits hits) {
-  GroupFinding finding;
-  finding.occurrences = hits.builder_.Finish();
+void FindingsBuilder::CloseFound(FindingInput input, std::span<const std::uint32_t> found,
+                                 std::span<const std::uint32_t> blockValues, GroupHits hits) {
+  findings_.emplace_back();
+  GroupFinding& finding = findings_.back();
+  OccurrenceBuilder& builder = *hits.builder_;
+  finding.occurrences = builder.Finish();
   // found[i] is the value fed as i.
-  const std::vector<OccurrenceBuilder::Value>& shape = hits.builder_.values();
-  const std::vector<char>& inOccurrence = hits.builder_.inOccurrence();
-  std::vector<ChanceModel::Value> valueHits;
-  valueHits.reserve(found.size());
+  const std::vector<OccurrenceBuilder::Value>& shape = builder.values();
+  const std::vector<char>& inOccurrence = builder.inOccurrence();
+  valueHits_.clear();
+  finding.foundValues.reserve(found.size());
   for (std::size_t i = 0; i < found.size() && i < shape.size(); ++i) {
     if (found[i] >= input.values.size()) continue;
     const std::uint32_t fileHits = input.values[found[i]].fileHits;
     if (fileHits == 0) continue;
-    valueHits.push_back({fileHits, shape[i].weak});
+    valueHits_.push_back({fileHits, shape[i].weak});
     finding.hits += fileHits;
     ++finding.found;
     finding.foundValues.push_back(found[i]);
     if (inOccurrence[i] && !shape[i].weak) finding.strongInOccurrence.push_back(found[i]);
   }
-  ChanceModel model(valueHits, offsets_);
+  ChanceModel& model = model_;
+  model.Reset(valueHits_, offsets_);
   // The widest need per window first, so that each window's tail is built once (and
   // none for occurrences the fill bound settles alone, see ChanceModel::Chance).
   for (const Occurrence& o : finding.occurrences) {
@@ -87,9 +102,9 @@ void FindingsBuilder::CloseFound(FindingInput input, std::vector<std::uint32_t> 
     }
   }
   finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
-  finding.blockValues = std::move(blockValues);
+  finding.blockValues.assign(blockValues.begin(), blockValues.end());
   finding.input = std::move(input);
-  findings_.push_back(std::move(finding));
+  spareBuilders_.push_back(std::move(hits.builder_));
 }
 
 namespace {
@@ -126,86 +141,83 @@ std::uint32_t AsRead(const FindingValue& v, ByteOrder order) {
   return order == ByteOrder::Big ? SwapBytes(v.value) : v.value;
 }
 
-// For each value as read, the groups taken that hold it: an open-addressed table of
-// values, each with a chain of its holders, so that taking a group of a thousand values
-// costs no allocation per value.
-class Holders {
- public:
-  void Add(std::uint32_t value, std::size_t group) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    Slot& slot = slots_[SlotOf(value)];
-    if (slot.head == kNone) {
-      slot.value = value;
-      ++used_;
-    }
-    links_.push_back({group, slot.head});
-    slot.head = static_cast<std::uint32_t>(links_.size() - 1);
-  }
-  bool Holds(std::uint32_t value) const { return !slots_.empty() && slots_[SlotOf(value)].head != kNone; }
-  // Appends the holders of `value` to `out`; false when there are none.
-  bool AppendHolders(std::uint32_t value, std::vector<std::size_t>& out) const {
-    if (slots_.empty()) return false;
-    std::uint32_t at = slots_[SlotOf(value)].head;
-    if (at == kNone) return false;
-    for (; at != kNone; at = links_[at].next) out.push_back(links_[at].group);
-    return true;
-  }
-
- private:
-  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  struct Slot {
-    std::uint32_t value = 0;
-    std::uint32_t head = kNone;  // last link of the value's chain, or kNone for a free slot
-  };
-  struct Link {
-    std::size_t group;
-    std::uint32_t next;
-  };
-  // The value's slot, or the free slot where it would go (the table is never full).
-  std::size_t SlotOf(std::uint32_t value) const {
-    const std::size_t mask = slots_.size() - 1;
-    // The high bits of the product: its low bits follow the value's low bits only, and
-    // tables of small numbers share those.
-    std::size_t i = static_cast<std::uint32_t>(value * 0x9E3779B1u) >> shift_;
-    while (slots_[i].head != kNone && slots_[i].value != value) i = (i + 1) & mask;
-    return i;
-  }
-  void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(1024, 2 * old.size()), Slot{});
-    shift_ = 32 - std::countr_zero(slots_.size());
-    for (const Slot& slot : old) {
-      if (slot.head != kNone) slots_[SlotOf(slot.value)] = slot;
-    }
-  }
-  std::vector<Slot> slots_;
-  std::vector<Link> links_;
-  std::size_t used_ = 0;
-  int shift_ = 32;
-};
-
 }  // namespace
 
+void FindingsBuilder::Holders::Clear() {
+  for (const std::uint32_t i : usedSlots_) slots_[i] = Slot{};
+  usedSlots_.clear();
+  links_.clear();
+}
+
+void FindingsBuilder::Holders::Add(std::uint32_t value, std::size_t group) {
+  if (2 * (usedSlots_.size() + 1) > slots_.size()) Grow();
+  const std::size_t at = SlotOf(value);
+  Slot& slot = slots_[at];
+  if (slot.head == kNone) {
+    slot.value = value;
+    usedSlots_.push_back(static_cast<std::uint32_t>(at));
+  }
+  links_.push_back({group, slot.head});
+  slot.head = static_cast<std::uint32_t>(links_.size() - 1);
+}
+
+bool FindingsBuilder::Holders::AppendHolders(std::uint32_t value, std::vector<std::size_t>& out) const {
+  if (slots_.empty()) return false;
+  std::uint32_t at = slots_[SlotOf(value)].head;
+  if (at == kNone) return false;
+  for (; at != kNone; at = links_[at].next) out.push_back(links_[at].group);
+  return true;
+}
+
+// The value's slot, or the free slot where it would go (the table is never full).
+std::size_t FindingsBuilder::Holders::SlotOf(std::uint32_t value) const {
+  const std::size_t mask = slots_.size() - 1;
+  // The high bits of the product: its low bits follow the value's low bits only, and
+  // tables of small numbers share those.
+  std::size_t i = static_cast<std::uint32_t>(value * 0x9E3779B1u) >> shift_;
+  while (slots_[i].head != kNone && slots_[i].value != value) i = (i + 1) & mask;
+  return i;
+}
+
+void FindingsBuilder::Holders::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<std::size_t>(1024, 2 * old.size()), Slot{});
+  shift_ = 32 - std::countr_zero(slots_.size());
+  usedSlots_.clear();
+  for (const Slot& slot : old) {
+    if (slot.head == kNone) continue;
+    const std::size_t at = SlotOf(slot.value);
+    slots_[at] = slot;
+    usedSlots_.push_back(static_cast<std::uint32_t>(at));
+  }
+}
+
 std::vector<GroupFinding> FindingsBuilder::Finish() {
-  std::vector<std::size_t> candidates;
+  std::vector<std::size_t>& candidates = candidates_;
+  candidates.clear();
+  coverage_.assign(findings_.size(), 0.0);
   for (std::size_t i = 0; i < findings_.size(); ++i) {
-    if (findings_[i].found > 0) candidates.push_back(i);
+    const GroupFinding& f = findings_[i];
+    if (f.found == 0) continue;
+    candidates.push_back(i);
+    if (f.best >= 0) coverage_[i] = Coverage(f.occurrences[static_cast<std::size_t>(f.best)], f);
   }
   // Tables first, then the groups seen by chance; within each, most values found first,
   // then the larger share of its blocks the best table holds (SHA-256's K before
   // SHA-512's high halves of it), then little-endian first, then in the order closed.
-  std::stable_sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
+  std::sort(candidates.begin(), candidates.end(), [&](std::size_t a, std::size_t b) {
     const GroupFinding& x = findings_[a];
     const GroupFinding& y = findings_[b];
     if (x.tableLikely != y.tableLikely) return x.tableLikely;
     if (x.found != y.found) return x.found > y.found;
-    const double cx = x.best < 0 ? 0.0 : Coverage(x.occurrences[static_cast<std::size_t>(x.best)], x);
-    const double cy = y.best < 0 ? 0.0 : Coverage(y.occurrences[static_cast<std::size_t>(y.best)], y);
-    if (cx != cy) return cx > cy;
-    return x.input.order < y.input.order;
+    if (coverage_[a] != coverage_[b]) return coverage_[a] > coverage_[b];
+    if (x.input.order != y.input.order) return x.input.order < y.input.order;
+    return a < b;
   });
-  Holders holders;  // value as read -> the taken groups that hold it
-  std::vector<std::size_t> taken;
+  Holders& holders = holders_;  // value as read -> the taken groups that hold it
+  holders.Clear();
+  std::vector<std::size_t>& taken = taken_;
+  taken.clear();
   for (const std::size_t i : candidates) {
     GroupFinding& finding = findings_[i];
     const ByteOrder order = finding.input.order;

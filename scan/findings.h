@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "scan/byte_order.h"
+#include "scan/chance_model.h"
 #include "scan/occurrences.h"
 
 namespace vantorel {
@@ -20,13 +24,32 @@ struct FindingValue {
   std::uint32_t fileHits = 0;   // hits of this value in the file, in this byte order
 };
 
+// A group's block descriptions (code page 1251), read as a list. Copies share one list:
+// a finding is made for each file, the descriptions once for a database.
+class BlockNames {
+ public:
+  BlockNames() = default;
+  BlockNames(std::vector<std::string> names)
+      : names_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+  BlockNames(std::initializer_list<std::string> names) : BlockNames(std::vector<std::string>(names)) {}
+
+  const std::string& operator[](std::size_t i) const { return (*names_)[i]; }
+  std::size_t size() const { return names_ ? names_->size() : 0; }
+  bool empty() const { return size() == 0; }
+  const std::string* begin() const { return names_ ? names_->data() : nullptr; }
+  const std::string* end() const { return names_ ? names_->data() + names_->size() : nullptr; }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> names_;
+};
+
 // One group in one byte order. `values` are distinct.
 struct FindingInput {
   std::uint16_t group = 0;
   ByteOrder order = ByteOrder::Little;
   std::uint32_t total = 0;  // the group's references, as its percentage counts them
   std::vector<FindingValue> values;
-  std::vector<std::string> blocks;  // the group's block descriptions (code page 1251)
+  BlockNames blocks;  // the group's block descriptions
 };
 
 struct GroupFinding {
@@ -54,22 +77,27 @@ class GroupHits {
  public:
   // Value index (into FindingInput::values) at `offset`, in the direction the group was
   // opened with.
-  void Add(std::uint32_t offset, std::uint32_t value) { builder_.Add(offset, value); }
+  void Add(std::uint32_t offset, std::uint32_t value) { builder_->Add(offset, value); }
 
  private:
   friend class FindingsBuilder;
-  explicit GroupHits(OccurrenceBuilder builder) : builder_(std::move(builder)) {}
-  OccurrenceBuilder builder_;
+  explicit GroupHits(std::unique_ptr<OccurrenceBuilder> builder) : builder_(std::move(builder)) {}
+  std::unique_ptr<OccurrenceBuilder> builder_;
 };
 
 class FindingsBuilder {
  public:
   // `fileSize`: bytes of the scanned file.
-  explicit FindingsBuilder(std::uint64_t fileSize) : offsets_(fileSize >= 4 ? fileSize - 3 : 0) {}
+  explicit FindingsBuilder(std::uint64_t fileSize) { Restart(fileSize); }
+  // Starts again for another file, keeping the memory of the work before (the findings
+  // handed out by Finish are the caller's).
+  void Restart(std::uint64_t fileSize);
+  // Room for this many findings, so that closing them moves none.
+  void Reserve(std::size_t findings) { findings_.reserve(findings); }
 
   // Opens a group: feed its hits to the returned object, then hand it to Close. Groups
   // may be opened one after another or all at once.
-  GroupHits Open(const FindingInput& input, HitDirection direction) const;
+  GroupHits Open(const FindingInput& input, HitDirection direction);
   // Builds the group's finding from its hits: occurrences, their chance, the verdict.
   void Close(FindingInput input, GroupHits hits);
 
@@ -80,9 +108,9 @@ class FindingsBuilder {
   // The hits are fed with the position in `found` as the value; `blockValues` are the
   // group's distinct values in each block. `wholeRuns` false skips looking for whole
   // runs, for a caller that knows none can be (no block has all its values found).
-  GroupHits OpenFound(std::vector<OccurrenceBuilder::Value> shape, std::vector<std::uint32_t> blockValues,
-                      HitDirection direction, bool wholeRuns = true) const;
-  void CloseFound(FindingInput input, std::vector<std::uint32_t> found, std::vector<std::uint32_t> blockValues,
+  GroupHits OpenFound(std::span<const OccurrenceBuilder::Value> shape, std::span<const std::uint32_t> blockValues,
+                      HitDirection direction, bool wholeRuns = true);
+  void CloseFound(FindingInput input, std::span<const std::uint32_t> found, std::span<const std::uint32_t> blockValues,
                   GroupHits hits);
   // Each value's block and weakness (IsWeakValue).
   static std::vector<OccurrenceBuilder::Value> Shape(const FindingInput& input);
@@ -104,8 +132,44 @@ class FindingsBuilder {
   std::vector<GroupFinding> Finish();
 
  private:
-  std::uint64_t offsets_;
+  // For each value as read, the groups taken that hold it: an open-addressed table of
+  // values, each with a chain of its holders, so that taking a group of a thousand values
+  // costs no allocation per value. Cleared in proportion to what it held.
+  class Holders {
+   public:
+    void Clear();
+    void Add(std::uint32_t value, std::size_t group);
+    bool Holds(std::uint32_t value) const { return !slots_.empty() && slots_[SlotOf(value)].head != kNone; }
+    // Appends the holders of `value` to `out`; false when there are none.
+    bool AppendHolders(std::uint32_t value, std::vector<std::size_t>& out) const;
+
+   private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Slot {
+      std::uint32_t value = 0;
+      std::uint32_t head = kNone;  // last link of the value's chain, or kNone for a free slot
+    };
+    struct Link {
+      std::size_t group;
+      std::uint32_t next;
+    };
+    std::size_t SlotOf(std::uint32_t value) const;
+    void Grow();
+    std::vector<Slot> slots_;
+    std::vector<Link> links_;
+    std::vector<std::uint32_t> usedSlots_;
+    int shift_ = 32;
+  };
+
+  std::uint64_t offsets_ = 0;
   std::vector<GroupFinding> findings_;
+  // Kept from group to group and file to file for their memory.
+  std::vector<std::unique_ptr<OccurrenceBuilder>> spareBuilders_;
+  ChanceModel model_;
+  std::vector<ChanceModel::Value> valueHits_;
+  Holders holders_;
+  std::vector<std::size_t> candidates_, taken_;
+  std::vector<double> coverage_;
 };
 
 // "< 1e-12" below the floor, else two significant digits ("3.1e-05", "0.42", "1").

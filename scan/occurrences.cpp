@@ -1,6 +1,7 @@
 #include "scan/occurrences.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "scan/finding_thresholds.h"
 
@@ -9,21 +10,33 @@ namespace vantorel {
 static_assert(finding_thresholds::kMaxGap == 64, "strideCounts_ has one counter per distance up to the gap");
 
 OccurrenceBuilder::OccurrenceBuilder(std::vector<Value> values, std::uint16_t blockCount, HitDirection direction,
-                                     std::vector<std::uint32_t> blockSizes)
-    : values_(std::move(values)),
-      direction_(direction),
-      valueSeenIn_(values_.size(), 0),
-      blockSeenIn_(blockCount, 0),
-      inOccurrence_(values_.size(), 0),
-      blockSizes_(std::move(blockSizes)) {
+                                     std::vector<std::uint32_t> blockSizes) {
+  Reset(values, blockCount, direction, blockSizes);
+}
+
+void OccurrenceBuilder::Reset(std::span<const Value> values, std::uint16_t blockCount, HitDirection direction,
+                              std::span<const std::uint32_t> blockSizes) {
+  values_.assign(values.begin(), values.end());
+  direction_ = direction;
+  // The run numbers go on rising from group to group, so whatever an earlier group left
+  // in the "seen in" tables reads as "never": they need only be as long as this group's.
+  valueSeenIn_.resize(values_.size());
+  blockSeenIn_.resize(blockCount);
+  blockDistinct_.resize(blockCount);
+  inOccurrence_.assign(values_.size(), 0);
+  blockSizes_.assign(blockSizes.begin(), blockSizes.end());
   if (!blockSizes_.empty()) {
     blockSizes_.resize(blockCount, 0);
-    valueInRun_.assign(values_.size(), 0);
-    blockInRun_.assign(blockCount, 0);
-    blockRunCount_.assign(blockCount, 0);
-    blockInTail_.assign(blockCount, 0);
-    blockTailCount_.assign(blockCount, 0);
+    valueInRun_.resize(values_.size());
+    blockInRun_.resize(blockCount);
+    blockRunCount_.resize(blockCount);
+    blockInTail_.resize(blockCount);
+    blockTailCount_.resize(blockCount);
   }
+  open_ = following_ = false;
+  singleValueRuns_ = 0;
+  done_.clear();
+  pending_.clear();
 }
 
 void OccurrenceBuilder::StartRun(std::uint32_t value) {
@@ -92,50 +105,109 @@ void OccurrenceBuilder::Add(std::uint32_t offset, std::uint32_t value) {
     // repeated or rotated bytes (bitmaps, fills) would otherwise count several values
     // in one word.
     if (distance < 4) return;
-    if (distance > finding_thresholds::kMaxGap) {
-      Close();
-    } else {
+    if (distance <= finding_thresholds::kMaxGap) {
       CountStride(distance);
+      const std::uint32_t before = previous_;
+      previous_ = offset;
+      ++hits_;
+      // Most runs hold one value, repeated or not, and are dropped: what an occurrence
+      // keeps of its values is counted from its second.
+      if (distinct_ == 1) {
+        if (value == firstValue_) return;
+        StartValues(before);
+      }
+      if (valueSeenIn_[value] != run_) NoteValue(value);
+      if (blockSizes_.empty()) return;
+      // The hits a whole run may be looked for in, kept until the occurrence closes and
+      // shows whether one can be there (the hits of a single value before the first
+      // other tell a run nothing but where the last is: each repeat starts it again);
+      // past kPendingHits they are followed as they come.
+      if (following_) {
+        FollowRun(offset, value);
+      } else if (pending_.size() < kPendingHits) {
+        pending_.push_back({offset, value});
+      } else {
+        FollowPending();
+        FollowRun(offset, value);
+      }
+      return;
     }
+    Close();
   }
-  if (!open_) {
-    open_ = true;
-    ++run_;  // run numbers start at 1, so the zeroed "seen in" tables mean "never"
-    start_ = offset;
-    hits_ = distinct_ = strong_ = whole_ = 0;
-    bestStride_ = 0;
-    blocks_.clear();
-    runValues_.clear();
-    if (!blockSizes_.empty()) StartRun(value);
-  } else if (!blockSizes_.empty()) {
-    // A whole run goes on while the distance stays and each value is new to it; else a
-    // run starts again from the hit before.
-    const std::uint32_t distance = direction_ == HitDirection::Ascending ? offset - previous_ : previous_ - offset;
-    if ((runCount_ == 1 || distance == runDistance_) && valueInRun_[value] != lattice_) {
+  open_ = true;
+  ++run_;  // run numbers start at 1, so the zeroed "seen in" tables mean "never"
+  start_ = previous_ = offset;
+  firstValue_ = value;
+  hits_ = distinct_ = 1;
+  bestStride_ = 0;
+}
+
+// The occurrence being built gains its second value: its lists start with the first, and
+// the whole-run check with the last hit of it (`last`).
+void OccurrenceBuilder::StartValues(std::uint32_t last) {
+  distinct_ = strong_ = whole_ = 0;
+  blocks_.clear();
+  runValues_.clear();
+  following_ = false;
+  NoteValue(firstValue_);
+  if (!blockSizes_.empty()) pending_.assign(1, {last, firstValue_});
+}
+
+// A value new to the occurrence being built.
+void OccurrenceBuilder::NoteValue(std::uint32_t value) {
+  valueSeenIn_[value] = run_;
+  runValues_.push_back(value);
+  ++distinct_;
+  strong_ += values_[value].weak ? 0 : 1;
+  const std::uint16_t block = values_[value].block;
+  if (block < blockSeenIn_.size()) {
+    if (blockSeenIn_[block] != run_) {
+      blockSeenIn_[block] = run_;
+      blockDistinct_[block] = 0;
+      blocks_.push_back(block);
+    }
+    ++blockDistinct_[block];
+  }
+}
+
+// The whole-run check over the hits kept, from the occurrence's first; afterwards each hit
+// is followed as it comes.
+void OccurrenceBuilder::FollowPending() {
+  following_ = true;
+  StartRun(pending_[0].value);
+  lastValue_ = pending_[0].value;
+  runPrevious_ = pending_[0].offset;
+  for (std::size_t i = 1; i < pending_.size(); ++i) FollowRun(pending_[i].offset, pending_[i].value);
+  pending_.clear();
+}
+
+// One hit of the whole-run check: a run goes on while the distance stays and each value
+// is new to it; else a run starts again from the hit before.
+void OccurrenceBuilder::FollowRun(std::uint32_t offset, std::uint32_t value) {
+  const std::uint32_t distance = direction_ == HitDirection::Ascending ? offset - runPrevious_ : runPrevious_ - offset;
+  if ((runCount_ == 1 || distance == runDistance_) && valueInRun_[value] != lattice_) {
+    runDistance_ = distance;
+    AddToRun(value);
+  } else {
+    StartRun(lastValue_);
+    if (value != lastValue_) {
       runDistance_ = distance;
       AddToRun(value);
-    } else {
-      StartRun(lastValue_);
-      if (value != lastValue_) {
-        runDistance_ = distance;
-        AddToRun(value);
-      }
     }
   }
   lastValue_ = value;
-  previous_ = offset;
-  ++hits_;
-  if (valueSeenIn_[value] != run_) {
-    valueSeenIn_[value] = run_;
-    runValues_.push_back(value);
-    ++distinct_;
-    strong_ += values_[value].weak ? 0 : 1;
-    const std::uint16_t block = values_[value].block;
-    if (block < blockSeenIn_.size() && blockSeenIn_[block] != run_) {
-      blockSeenIn_[block] = run_;
-      blocks_.push_back(block);
-    }
+  runPrevious_ = offset;
+}
+
+// Whether a whole run can lie in the occurrence: each block it touches must have all its
+// values in the run (or hold one value only), so there must be kMinWholeValues values of
+// the occurrence in blocks it holds whole.
+bool OccurrenceBuilder::MayHoldWholeRun() const {
+  std::uint32_t values = 0;
+  for (const std::uint16_t b : blocks_) {
+    if (blockSizes_[b] <= 1 || blockDistinct_[b] >= blockSizes_[b]) values += blockDistinct_[b];
   }
+  return values >= finding_thresholds::kMinWholeValues;
 }
 
 void OccurrenceBuilder::Close() {
@@ -145,6 +217,8 @@ void OccurrenceBuilder::Close() {
     ++singleValueRuns_;
     return;
   }
+  if (!following_ && !blockSizes_.empty() && MayHoldWholeRun()) FollowPending();
+  following_ = false;
   for (const std::uint32_t v : runValues_) inOccurrence_[v] = 1;
   Occurrence occurrence;
   occurrence.first = std::min(start_, previous_);
@@ -161,9 +235,15 @@ void OccurrenceBuilder::Close() {
 
 std::vector<Occurrence> OccurrenceBuilder::Finish() {
   Close();
-  std::vector<Occurrence> result = std::move(done_);
+  // Handed out in a list of their own, so that this one keeps its room for the next group.
+  std::vector<Occurrence> result;
+  result.reserve(done_.size());
+  if (direction_ == HitDirection::Descending) {
+    std::move(done_.rbegin(), done_.rend(), std::back_inserter(result));
+  } else {
+    std::move(done_.begin(), done_.end(), std::back_inserter(result));
+  }
   done_.clear();
-  if (direction_ == HitDirection::Descending) std::reverse(result.begin(), result.end());
   return result;
 }
 

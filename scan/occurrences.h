@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vantorel {
@@ -40,6 +41,10 @@ class OccurrenceBuilder {
   // runs are judged by; without them no run is whole.
   OccurrenceBuilder(std::vector<Value> values, std::uint16_t blockCount, HitDirection direction,
                     std::vector<std::uint32_t> blockSizes = {});
+  OccurrenceBuilder() = default;
+  // Starts again for another group, as the constructor would, keeping the memory.
+  void Reset(std::span<const Value> values, std::uint16_t blockCount, HitDirection direction,
+             std::span<const std::uint32_t> blockSizes);
 
   // One hit of value v (an index into values) at `offset`. Hits must come in the
   // direction given; a hit less than 4 bytes from the previous one kept is ignored.
@@ -64,13 +69,18 @@ class OccurrenceBuilder {
     std::uint32_t incomplete = 0;  // blocks touched whose values are not all in the run
   };
   void CountStride(std::uint32_t distance);
+  void StartValues(std::uint32_t last);
+  void NoteValue(std::uint32_t value);
+  void FollowPending();
+  void FollowRun(std::uint32_t offset, std::uint32_t value);
+  bool MayHoldWholeRun() const;
   void StartRun(std::uint32_t value);
   void AddToRun(std::uint32_t value);
   void Count(RunCount& run, std::vector<std::uint64_t>& stamp, std::vector<std::uint32_t>& count, std::uint64_t id,
              std::uint16_t block);
 
   std::vector<Value> values_;
-  HitDirection direction_;
+  HitDirection direction_ = HitDirection::Ascending;
   // The occurrence being built: the run number each value and block was last seen in,
   // so a value counts once per occurrence at no cost per occurrence.
   std::vector<std::uint64_t> valueSeenIn_;
@@ -83,14 +93,25 @@ class OccurrenceBuilder {
   std::uint64_t strideSeenIn_[65] = {};
   std::uint32_t bestStride_ = 0;
   std::vector<std::uint16_t> blocks_;
+  std::vector<std::uint32_t> blockDistinct_;  // distinct values of each block in blocks_
   std::vector<std::uint32_t> runValues_;  // distinct values of the occurrence being built
   std::vector<char> inOccurrence_;
   bool open_ = false;
   std::uint64_t run_ = 0;
   std::uint32_t start_ = 0, previous_ = 0;
   std::uint32_t hits_ = 0, distinct_ = 0, strong_ = 0;
+  std::uint32_t firstValue_ = 0;  // the value of the occurrence's first hit
   std::uint64_t singleValueRuns_ = 0;
   std::vector<Occurrence> done_;
+  // Hits of the occurrence being built that the whole-run check has yet to follow (see
+  // Add), and whether it follows them as they come.
+  struct PendingHit {
+    std::uint32_t offset, value;
+  };
+  static constexpr std::size_t kPendingHits = 4096;
+  std::vector<PendingHit> pending_;
+  bool following_ = false;
+  std::uint32_t runPrevious_ = 0;  // offset of the last hit the check followed
   // The whole-run check: the run number each value and block was last counted in and
   // the values of each block counted, for the run and for its tail since it last
   // entered another block.

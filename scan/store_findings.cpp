@@ -44,13 +44,45 @@ void MergeHits(const ScanHits& scan, const Members& members, GroupHits& hits) {
   }
 }
 
-// The same order from the hits gathered as keys (offset above the member's index) and
-// sorted by a radix sort of the offsets' significant bits, which costs a few passes
-// over the keys where the heap costs a sift per hit. A group holds each value once, so
-// no two of its hits share an offset and the order is the heap's.
+// Sorts keys (an offset above 32 bits of anything) by offset with a radix sort of the
+// offsets' significant bytes, which costs a few passes over the keys where a heap costs
+// a sift per hit. The counts of every pass come from one read of the keys, and a pass
+// whose byte all keys share is skipped. `spare` is room for the passes.
+void SortByOffset(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& spare, std::uint64_t fileSize) {
+  if (keys.size() < 256) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  const int passes = std::min(4, static_cast<int>(std::bit_width(std::max<std::uint64_t>(fileSize, 1)) + 7) / 8);
+  std::uint32_t count[4][256] = {};
+  for (const std::uint64_t k : keys) {
+    for (int p = 0; p < passes; ++p) ++count[p][(k >> (32 + 8 * p)) & 0xFF];
+  }
+  spare.resize(keys.size());
+  for (int p = 0; p < passes; ++p) {
+    const unsigned shift = 32 + 8 * static_cast<unsigned>(p);
+    if (count[p][(keys[0] >> shift) & 0xFF] == keys.size()) continue;
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : count[p]) at += std::exchange(c, at);
+    for (const std::uint64_t k : keys) spare[count[p][(k >> shift) & 0xFF]++] = k;
+    keys.swap(spare);
+  }
+}
+
+// One group's hits in descending offset order, fed as the member's index: a group of one
+// value has them so already; others are gathered as keys (offset above the member's
+// index) and sorted. A group holds each value once, so no two of its hits share an
+// offset and the order is the heap's.
 template <typename Members>
 void SortHits(const ScanHits& scan, const Members& members, std::uint64_t fileSize, std::vector<std::uint64_t>& keys,
               std::vector<std::uint64_t>& spare, GroupHits& hits) {
+  if (members.size() == 1) {
+    for (const HitNode* node = scan.NextHit(members[0].entry, nullptr); node != nullptr;
+         node = scan.NextHit(members[0].entry, node)) {
+      hits.Add(node->item, 0);
+    }
+    return;
+  }
   keys.clear();
   for (std::uint32_t v = 0; v < members.size(); ++v) {
     for (const HitNode* node = scan.NextHit(members[v].entry, nullptr); node != nullptr;
@@ -58,26 +90,7 @@ void SortHits(const ScanHits& scan, const Members& members, std::uint64_t fileSi
       keys.push_back(std::uint64_t{node->item} << 32 | v);
     }
   }
-  if (keys.size() < 256) {
-    std::sort(keys.begin(), keys.end());
-  } else {
-    // Bytes of the offset from the lowest: the counts of every pass in one read of the
-    // keys, and a pass whose byte all keys share is skipped.
-    const int passes = std::min(4, static_cast<int>(std::bit_width(std::max<std::uint64_t>(fileSize, 1)) + 7) / 8);
-    std::uint32_t count[4][256] = {};
-    for (const std::uint64_t k : keys) {
-      for (int p = 0; p < passes; ++p) ++count[p][(k >> (32 + 8 * p)) & 0xFF];
-    }
-    spare.resize(keys.size());
-    for (int p = 0; p < passes; ++p) {
-      const unsigned shift = 32 + 8 * static_cast<unsigned>(p);
-      if (count[p][(keys[0] >> shift) & 0xFF] == keys.size()) continue;
-      std::uint32_t at = 0;
-      for (std::uint32_t& c : count[p]) at += std::exchange(c, at);
-      for (const std::uint64_t k : keys) spare[count[p][(k >> shift) & 0xFF]++] = k;
-      keys.swap(spare);
-    }
-  }
+  SortByOffset(keys, spare, fileSize);
   for (std::size_t i = keys.size(); i-- > 0;) {
     hits.Add(static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i]));
   }
@@ -92,6 +105,7 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
   std::vector<std::uint32_t> references(store.groupCount(), 0);
   // Per group, its distinct entries with the description of its first reference to each.
   std::vector<std::unordered_map<std::uint16_t, std::uint16_t>> blockOf(store.groupCount());  // desc -> block
+  std::vector<std::vector<std::string>> blockNames(store.groupCount());
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     const ValueEntry& entry = store.entry(e);
     for (const GroupRef& ref : entry.refs) {
@@ -101,8 +115,8 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
       if (!group.members.empty() && group.members.back().entry == e) continue;
       const OrderedGroup origin = ordered.Origin(ref.group);
       const auto [it, added] =
-          blockOf[ref.group].try_emplace(ref.desc, static_cast<std::uint16_t>(group.input.blocks.size()));
-      if (added) group.input.blocks.push_back(store.description(ref.desc));
+          blockOf[ref.group].try_emplace(ref.desc, static_cast<std::uint16_t>(blockNames[ref.group].size()));
+      if (added) blockNames[ref.group].push_back(store.description(ref.desc));
       const std::uint32_t defined = origin.order == ByteOrder::Big ? SwapBytes(entry.value) : entry.value;
       group.input.values.push_back({defined, it->second, 0});
       group.members.push_back({e});
@@ -111,6 +125,7 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     const OrderedGroup origin = ordered.Origin(static_cast<std::uint16_t>(g));
     FindingInput& input = groups_[g].input;
+    input.blocks = BlockNames(std::move(blockNames[g]));
     input.group = origin.source;
     input.order = origin.order;
     // The percentage counts against the group as defined, whatever the order: a value
@@ -134,19 +149,38 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
   }
 }
 
+namespace {
+
+// What one thread's builds of findings keep from file to file for their memory: a
+// corpus's files are judged one after another on each worker, and most of the work of a
+// small file would otherwise be allocating.
+struct BuildScratch {
+  FindingsBuilder builder{0};
+  std::vector<std::uint64_t> touched;
+  std::vector<std::uint32_t> hitEntries, foundStart, found, next, foundInBlock;
+  std::vector<std::uint64_t> keys, spare;
+  std::vector<FindingsPlan::Member> members;
+  std::vector<OccurrenceBuilder::Value> shape;
+};
+
+}  // namespace
+
 std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_t fileSize) const {
+  thread_local BuildScratch scratch;
   // Which values of which groups have hits, from the entries the scan touched: the work
   // goes with the values found, not with the size of the store or of the groups.
-  std::vector<std::uint32_t> foundStart(groups_.size() + 1, 0);
+  std::vector<std::uint32_t>& foundStart = scratch.foundStart;
+  foundStart.assign(groups_.size() + 1, 0);
   // The touched entries in ascending order, read off a bitmap of the store's entries: a
   // bit per entry costs less to sweep than the entries cost to sort.
   const std::size_t entries = referenceStart_.size() - 1;
-  std::vector<std::uint64_t> touched((entries + 63) / 64, 0);
+  std::vector<std::uint64_t>& touched = scratch.touched;
+  touched.assign((entries + 63) / 64, 0);
   for (const TouchedEntry& t : scan.touchedEntries()) {
     if (t.entry < entries) touched[t.entry / 64] |= std::uint64_t{1} << (t.entry % 64);
   }
-  std::vector<std::uint32_t> hitEntries;
-  hitEntries.reserve(scan.touchedEntries().size());
+  std::vector<std::uint32_t>& hitEntries = scratch.hitEntries;
+  hitEntries.clear();
   for (std::size_t w = 0; w < touched.size(); ++w) {
     for (std::uint64_t bits = touched[w]; bits != 0; bits &= bits - 1) {
       hitEntries.push_back(static_cast<std::uint32_t>(64 * w + static_cast<std::size_t>(std::countr_zero(bits))));
@@ -155,30 +189,39 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
   for (const std::uint32_t e : hitEntries) {
     for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) ++foundStart[references_[r].group + 1];
   }
-  for (std::size_t g = 0; g < groups_.size(); ++g) foundStart[g + 1] += foundStart[g];
+  std::size_t groupsFound = 0;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    groupsFound += foundStart[g + 1] != 0 ? 1 : 0;
+    foundStart[g + 1] += foundStart[g];
+  }
   // Entries come in ascending order, and so do a group's members: each group's found
   // values come out ascending.
-  std::vector<std::uint32_t> found(foundStart.back());
+  std::vector<std::uint32_t>& found = scratch.found;
+  found.resize(foundStart.back());
   {
-    std::vector<std::uint32_t> next(foundStart.begin(), foundStart.end() - 1);
+    std::vector<std::uint32_t>& next = scratch.next;
+    next.assign(foundStart.begin(), foundStart.end() - 1);
     for (const std::uint32_t e : hitEntries) {
       for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) {
         found[next[references_[r].group]++] = references_[r].value;
       }
     }
   }
-  FindingsBuilder builder(fileSize);
-  std::vector<std::uint64_t> keys, spare;
-  std::vector<Member> members;
-  std::vector<OccurrenceBuilder::Value> shape;
-  std::vector<std::uint32_t> foundInBlock;
+  FindingsBuilder& builder = scratch.builder;
+  builder.Restart(fileSize);
+  builder.Reserve(groupsFound);
+  std::vector<std::uint64_t>& keys = scratch.keys;
+  std::vector<Member>& members = scratch.members;
+  std::vector<OccurrenceBuilder::Value>& shape = scratch.shape;
+  std::vector<std::uint32_t>& foundInBlock = scratch.foundInBlock;
   for (std::size_t g = 0; g < groups_.size(); ++g) {
     if (foundStart[g] == foundStart[g + 1]) continue;
     const Group& group = groups_[g];
-    std::vector<std::uint32_t> values(found.begin() + foundStart[g], found.begin() + foundStart[g + 1]);
+    const std::span<const std::uint32_t> values(found.data() + foundStart[g], foundStart[g + 1] - foundStart[g]);
     FindingInput input = group.input;
     members.clear();
     shape.clear();
+    foundInBlock.assign(group.blockValues.size(), 0);
     std::uint64_t groupHits = 0;
     for (const std::uint32_t v : values) {
       const std::uint32_t count = scan.HitCount(group.members[v].entry);
@@ -186,10 +229,9 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
       groupHits += count;
       members.push_back(group.members[v]);
       shape.push_back(group.shape[v]);
+      ++foundInBlock[group.shape[v].block];
     }
     // A run can be whole only over blocks whose every value has hits.
-    foundInBlock.assign(group.blockValues.size(), 0);
-    for (const OccurrenceBuilder::Value& v : shape) ++foundInBlock[v.block];
     std::uint32_t wholeBlocksValues = 0;
     for (std::size_t b = 0; b < foundInBlock.size(); ++b) {
       if (foundInBlock[b] == group.blockValues[b]) wholeBlocksValues += foundInBlock[b];
@@ -199,9 +241,9 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
     if (groupHits > kGatherLimit) {
       MergeHits(scan, members, hits);
     } else {
-      SortHits(scan, members, fileSize, keys, spare, hits);
+      SortHits(scan, members, fileSize, keys, scratch.spare, hits);
     }
-    builder.CloseFound(std::move(input), std::move(values), group.blockValues, std::move(hits));
+    builder.CloseFound(std::move(input), values, group.blockValues, std::move(hits));
   }
   return builder.Finish();
 }

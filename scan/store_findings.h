@@ -25,10 +25,11 @@ class FindingsPlan {
   // as the source database defines them.
   std::vector<GroupFinding> Build(const ScanHits& hits, std::uint64_t fileSize) const;
 
- private:
   struct Member {
     std::uint32_t entry;  // in the ordered store
   };
+
+ private:
   struct Group {
     FindingInput input;           // without hit counts
     std::vector<Member> members;  // input.values[i] is entry members[i]

@@ -160,6 +160,14 @@ TEST(Occurrences, AWholeRunHoldsEveryValueOfItsBlocksAtOneDistance) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
+  // Two values of the small block in turn, `n` words from `base`: a long occurrence with
+  // no whole run of its own.
+  auto alternating = [](std::uint32_t base, std::uint32_t n) {
+    std::vector<Hit> out;
+    for (std::uint32_t i = 0; i < n; ++i) out.push_back({base + 4 * i, 8 + i % 2});
+    return out;
+  };
+  constexpr std::uint32_t kLong = 10000;  // more hits than the builder holds back
   std::vector<Hit> gapped = Table(0x1000, 8, 4);
   for (std::size_t i = 4; i < gapped.size(); ++i) gapped[i].offset += 4;  // a word between
   std::vector<Hit> repeated = Table(0x1000, 8, 4);
@@ -181,6 +189,10 @@ TEST(Occurrences, AWholeRunHoldsEveryValueOfItsBlocksAtOneDistance) {
       {"a block with a value twice", repeated, 0},
       {"a whole small block and part of the other", join(Table(0x1000, 4, 4, 8), Table(0x1010, 5, 4)), 4},
       {"three values: too few", Table(0x1000, 3, 4, 9), 0},
+      {"a block after a long run of other values", join(alternating(0x1000, kLong), Table(0x1000 + 4 * kLong, 8, 4)),
+       8},
+      {"a block before a long run of other values", join(Table(0x1000, 8, 4), alternating(0x1020, kLong)), 8},
+      {"a long run of other values alone", alternating(0x1000, kLong), 0},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,6 +213,47 @@ TEST(Occurrences, AWholeRunHoldsEveryValueOfItsBlocksAtOneDistance) {
   OccurrenceBuilder blind(values, 2, HitDirection::Ascending);
   for (const Hit& h : Table(0x1000, 12, 4)) blind.Add(h.offset, h.value);
   EXPECT_EQ(blind.Finish()[0].whole, 0u);
+}
+
+// A builder reset for another group judges it as a new builder would, whatever the
+// group before left in it: the same occurrences, and only this group's values marked as
+// lying in one.
+TEST(Occurrences, ABuilderResetForAnotherGroupStartsClean) {
+  std::vector<OccurrenceBuilder::Value> first(12);
+  for (std::uint32_t v = 8; v < 12; ++v) first[v].block = 1;
+  std::vector<Hit> firstHits;
+  for (std::uint32_t i = 0; i < 6000; ++i) firstHits.push_back({4 * i, i % 12});
+  // The second group: a whole run of its first block's 4 values, and its other block's
+  // value alone.
+  const std::vector<OccurrenceBuilder::Value> second = {{0, false}, {0, true}, {0, false}, {0, false}, {1, false}};
+  const std::vector<Hit> secondHits = {{8, 0}, {12, 1}, {16, 2}, {20, 3}, {24, 0}, {5000, 4}};
+  const std::vector<std::uint32_t> secondSizes = {4, 1};
+
+  OccurrenceBuilder reused(first, 2, HitDirection::Ascending, {8, 4});
+  for (const Hit& h : firstHits) reused.Add(h.offset, h.value);
+  ASSERT_EQ(reused.Finish().size(), 1u);
+  reused.Reset(second, 2, HitDirection::Descending, secondSizes);
+  OccurrenceBuilder fresh(second, 2, HitDirection::Descending, secondSizes);
+  for (auto it = secondHits.rbegin(); it != secondHits.rend(); ++it) {
+    reused.Add(it->offset, it->value);
+    fresh.Add(it->offset, it->value);
+  }
+  const std::vector<Occurrence> got = reused.Finish();
+  const std::vector<Occurrence> want = fresh.Finish();
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_EQ(want[0].whole, 4u);
+  ASSERT_EQ(got.size(), want.size());
+  EXPECT_EQ(got[0].first, want[0].first);
+  EXPECT_EQ(got[0].last, want[0].last);
+  EXPECT_EQ(got[0].hits, want[0].hits);
+  EXPECT_EQ(got[0].distinct, want[0].distinct);
+  EXPECT_EQ(got[0].strong, want[0].strong);
+  EXPECT_EQ(got[0].stride, want[0].stride);
+  EXPECT_EQ(got[0].whole, want[0].whole);
+  EXPECT_EQ(got[0].blocks, want[0].blocks);
+  EXPECT_EQ(fresh.inOccurrence(), (std::vector<char>{1, 1, 1, 1, 0}));
+  EXPECT_EQ(reused.inOccurrence(), fresh.inOccurrence());
+  EXPECT_EQ(reused.singleValueRuns(), fresh.singleValueRuns());
 }
 
 }  // namespace
