@@ -6,8 +6,8 @@
 #include <cmath>
 #include <math.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "scan/byte_order.h"
@@ -34,22 +34,52 @@ constexpr double kNegligible = 1e-280;
 
 constexpr std::uint32_t kMaxTail = 256;
 
-// One value's step of the distribution, buckets 1 .. top: to[j] = from[j] q + from[j-1] p,
-// below kNegligible taken as zero. Two buckets at a time where the processor has SSE2;
-// each lane rounds as the plain loop does, so the numbers are the same.
-void Step(const double* from, double* to, std::uint32_t top, double p, double q) {
-  std::uint32_t j = 1;
+#if defined(__x86_64__) || defined(__i386__)
+bool HasAvx() {
+  static const bool has = __builtin_cpu_supports("avx");
+  return has;
+}
+
+// Step's buckets four at a time, from `top` down while four remain above bucket 0;
+// returns the bucket to go on from. The same products and sums as the plain loop, lane
+// by lane (no fused multiply-add), so the same numbers.
+__attribute__((target("avx"))) std::uint32_t StepAvx(double* m, std::uint32_t j, double p, double q) {
+  const __m256d vp = _mm256_set1_pd(p), vq = _mm256_set1_pd(q), floor = _mm256_set1_pd(kNegligible);
+  for (; j >= 4; j -= 4) {  // buckets j - 3 .. j
+    const __m256d s =
+        _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(m + j - 3), vq), _mm256_mul_pd(_mm256_loadu_pd(m + j - 4), vp));
+    _mm256_storeu_pd(m + j - 3, _mm256_andnot_pd(_mm256_cmp_pd(s, floor, _CMP_LT_OQ), s));
+  }
+  return j;
+}
+#endif
+
+// One value's step of the distribution, in place from bucket `top` (at least 1) down to
+// bucket 1: m[j] = m[j] q + m[j-1] p, each bucket reading the one below as it was, below
+// kNegligible taken as zero. Returns bucket top's new mass (the caller asks whether it
+// became zero without reading it back from memory just written). Four or two buckets at
+// a time where the processor has AVX or SSE2; each lane rounds as the plain loop does,
+// so the numbers are the same.
+double Step(double* m, std::uint32_t top, double p, double q) {
+  const double sum = m[top] * q + m[top - 1] * p;
+  const double highest = sum < kNegligible ? 0.0 : sum;
+  m[top] = highest;
+  std::uint32_t j = top - 1;
+#if defined(__x86_64__) || defined(__i386__)
+  if (j >= 4 && HasAvx()) j = StepAvx(m, j, p, q);
+#endif
 #if defined(__SSE2__)
   const __m128d vp = _mm_set1_pd(p), vq = _mm_set1_pd(q), floor = _mm_set1_pd(kNegligible);
-  for (; j + 1 <= top; j += 2) {
-    const __m128d m = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(from + j), vq), _mm_mul_pd(_mm_loadu_pd(from + j - 1), vp));
-    _mm_storeu_pd(to + j, _mm_andnot_pd(_mm_cmplt_pd(m, floor), m));
+  for (; j >= 2; j -= 2) {  // buckets j - 1 and j
+    const __m128d s = _mm_add_pd(_mm_mul_pd(_mm_loadu_pd(m + j - 1), vq), _mm_mul_pd(_mm_loadu_pd(m + j - 2), vp));
+    _mm_storeu_pd(m + j - 1, _mm_andnot_pd(_mm_cmplt_pd(s, floor), s));
   }
 #endif
-  for (; j <= top; ++j) {
-    const double m = from[j] * q + from[j - 1] * p;
-    to[j] = m < kNegligible ? 0.0 : m;
+  for (; j >= 1; --j) {
+    const double s = m[j] * q + m[j - 1] * p;
+    m[j] = s < kNegligible ? 0.0 : s;
   }
+  return highest;
 }
 
 }  // namespace
@@ -235,22 +265,16 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
   }
   const double fraction = std::min(1.0, static_cast<double>(window) / static_cast<double>(offsets_));
   const double logMiss = fraction >= 1.0 ? 0.0 : std::log1p(-fraction);
+  // Each value's chance of a hit in the window; most values have a hit or two, and the
+  // chance of those counts is worked out once.
   constexpr std::size_t kCachedCounts = 16;
   std::array<double, kCachedCounts> chanceOfCount;
   chanceOfCount.fill(-1.0);
-  std::vector<double>& mass = mass_;  // mass[need] means "need or more"
-  std::vector<double>& next = next_;
-  mass.assign(need + 1, 0.0);
-  next.assign(need + 1, 0.0);
-  mass[0] = 1.0;
-  std::uint32_t reach = 0;  // highest index that may hold mass
-  // Buckets above these, up to need - 1, are zero in mass and in next: the update skips
-  // them until mass climbs there.
-  std::uint32_t top = 0, nextTop = 0;
-  for (const double hits : strongCounts_) {
+  chances_.resize(strongCounts_.size());
+  for (std::size_t i = 0; i < strongCounts_.size(); ++i) {
+    const double hits = strongCounts_[i];
     double p = 1.0;
     if (fraction < 1.0) {
-      // Most values have a hit or two: their chance is worked out once per count.
       const std::size_t small = hits < kCachedCounts ? static_cast<std::size_t>(hits) : 0;
       if (small != 0 && chanceOfCount[small] >= 0.0) {
         p = chanceOfCount[small];
@@ -259,22 +283,25 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
         if (small != 0) chanceOfCount[small] = p;
       }
     }
+    chances_[i] = p;
+  }
+  // The distribution, value by value: m[need] means "need or more". Buckets above top, up
+  // to need - 1, are zero: a step reaches one bucket higher at most.
+  std::vector<double>& mass = mass_;
+  mass.assign(need + 1, 0.0);
+  double* m = mass.data();
+  m[0] = 1.0;
+  std::uint32_t top = 0;
+  for (const double p : chances_) {
     const double q = 1.0 - p;
-    if (reach < need) ++reach;
-    mass[need] += mass[need - 1] * p;  // "need or more" stays there
-    const std::uint32_t reachTop = std::min({top + 1, reach, need - 1});
-    // From one buffer to the other, so that the steps of the loop do not depend on each
-    // other and the compiler may do several at once.
-    const double* from = mass.data();
-    double* to = next.data();
-    Step(from, to, reachTop, p, q);
-    for (std::uint32_t j = reachTop + 1; j <= nextTop; ++j) to[j] = 0.0;
-    to[0] = from[0] * q;
-    to[need] = from[need];
-    mass.swap(next);
-    nextTop = top;
-    top = reachTop;
-    while (top > 0 && mass[top] == 0.0) --top;
+    m[need] += m[need - 1] * p;  // "need or more" stays there
+    top = std::min(top + 1, need - 1);
+    if (top > 0 && Step(m, top, p, q) == 0.0) {
+      do {
+        --top;
+      } while (top > 0 && m[top] == 0.0);
+    }
+    m[0] *= q;
   }
   tail.atLeast.assign(need + 1, 0.0);
   double sum = 0.0;

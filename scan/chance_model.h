@@ -79,7 +79,7 @@ class ChanceModel {
   std::vector<Tail> tails_;
   std::size_t tailCount_ = 0;
   std::vector<Window> windows_;
-  std::vector<double> mass_, next_;  // the distribution while a tail is built
+  std::vector<double> chances_, mass_;  // each value's chance, and the distribution, while a tail is built
 };
 
 // A value of little information, read in either byte order: a number of at most

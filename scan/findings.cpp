@@ -31,6 +31,19 @@ std::vector<std::uint32_t> BlockValues(const FindingInput& input) {
 void FindingsBuilder::Restart(std::uint64_t fileSize) {
   offsets_ = fileSize >= 4 ? fileSize - 3 : 0;
   findings_.clear();
+  blockValues_.clear();
+  blockValuesEnd_.assign(1, 0);
+  strongInOccurrence_.clear();
+  strongInOccurrenceEnd_.assign(1, 0);
+}
+
+std::span<const std::uint32_t> FindingsBuilder::BlockValuesOf(std::size_t finding) const {
+  return {blockValues_.data() + blockValuesEnd_[finding], blockValuesEnd_[finding + 1] - blockValuesEnd_[finding]};
+}
+
+std::span<const std::uint32_t> FindingsBuilder::StrongInOccurrenceOf(std::size_t finding) const {
+  return {strongInOccurrence_.data() + strongInOccurrenceEnd_[finding],
+          strongInOccurrenceEnd_[finding + 1] - strongInOccurrenceEnd_[finding]};
 }
 
 GroupHits FindingsBuilder::Open(const FindingInput& input, HitDirection direction) {
@@ -79,7 +92,7 @@ void FindingsBuilder::CloseFound(FindingInput input, std::span<const std::uint32
     finding.hits += fileHits;
     ++finding.found;
     finding.foundValues.push_back(found[i]);
-    if (inOccurrence[i] && !shape[i].weak) finding.strongInOccurrence.push_back(found[i]);
+    if (inOccurrence[i] && !shape[i].weak) strongInOccurrence_.push_back(found[i]);
   }
   ChanceModel& model = model_;
   model.Reset(valueHits_, offsets_);
@@ -102,7 +115,9 @@ void FindingsBuilder::CloseFound(FindingInput input, std::span<const std::uint32
     }
   }
   finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
-  finding.blockValues.assign(blockValues.begin(), blockValues.end());
+  blockValues_.insert(blockValues_.end(), blockValues.begin(), blockValues.end());
+  blockValuesEnd_.push_back(blockValues_.size());
+  strongInOccurrenceEnd_.push_back(strongInOccurrence_.size());
   finding.input = std::move(input);
   spareBuilders_.push_back(std::move(hits.builder_));
 }
@@ -113,16 +128,17 @@ bool IsTable(const Occurrence& o) { return o.chance < finding_thresholds::kPrese
 
 // Share of the values of the blocks an occurrence touches that it holds: 1 for a whole
 // table, less for a part of a larger one.
-double Coverage(const Occurrence& o, const GroupFinding& finding) {
+double Coverage(const Occurrence& o, std::span<const std::uint32_t> blockValues) {
   std::uint64_t values = 0;
-  for (const std::uint16_t b : o.blocks) values += b < finding.blockValues.size() ? finding.blockValues[b] : 0;
+  for (const std::uint16_t b : o.blocks) values += b < blockValues.size() ? blockValues[b] : 0;
   return static_cast<double>(o.distinct) / static_cast<double>(std::max<std::uint64_t>(values, 1));
 }
 
 // True when a table occurrence of `other` (a group taken before `finding`) overlaps `o`
 // with as many distinct values or more and `o` holds less than kOwnTableShare times the
 // share of its blocks that the other's holds of its own.
-bool Explains(const GroupFinding& other, const Occurrence& o, const GroupFinding& finding) {
+bool Explains(const GroupFinding& other, std::span<const std::uint32_t> otherBlocks, const Occurrence& o,
+              double coverage) {
   const std::vector<Occurrence>& list = other.occurrences;
   // Occurrences of one group are disjoint and ascending: the first that ends at or after
   // o starts is the first that may overlap it.
@@ -130,7 +146,7 @@ bool Explains(const GroupFinding& other, const Occurrence& o, const GroupFinding
                              [](const Occurrence& x, std::uint32_t first) { return x.last + 3 < first; });
   for (; it != list.end() && it->first <= o.last + 3; ++it) {
     if (!IsTable(*it) || it->distinct < o.distinct) continue;
-    if (Coverage(o, finding) < finding_thresholds::kOwnTableShare * Coverage(*it, other)) return true;
+    if (coverage < finding_thresholds::kOwnTableShare * Coverage(*it, otherBlocks)) return true;
   }
   return false;
 }
@@ -200,7 +216,7 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
     const GroupFinding& f = findings_[i];
     if (f.found == 0) continue;
     candidates.push_back(i);
-    if (f.best >= 0) coverage_[i] = Coverage(f.occurrences[static_cast<std::size_t>(f.best)], f);
+    if (f.best >= 0) coverage_[i] = Coverage(f.occurrences[static_cast<std::size_t>(f.best)], BlockValuesOf(i));
   }
   // Tables first, then the groups seen by chance; within each, most values found first,
   // then the larger share of its blocks the best table holds (SHA-256's K before
@@ -235,8 +251,9 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
         if (!IsTable(o)) continue;
         bool explained = false;
         bool byTwin = false;
+        const double coverage = Coverage(o, BlockValuesOf(i));
         for (const std::size_t other : taken) {
-          if (Explains(findings_[other], o, finding)) {
+          if (Explains(findings_[other], BlockValuesOf(other), o, coverage)) {
             with.push_back(other);
             explained = true;
             byTwin |= findings_[other].input.group == finding.input.group;
@@ -248,8 +265,9 @@ std::vector<GroupFinding> FindingsBuilder::Finish() {
           break;
         }
       }
-      for (std::size_t k = 0; covered && !onlyInTwin && k < finding.strongInOccurrence.size(); ++k) {
-        if (!holders.Holds(AsRead(finding.input.values[finding.strongInOccurrence[k]], order))) covered = false;
+      const std::span<const std::uint32_t> strong = StrongInOccurrenceOf(i);
+      for (std::size_t k = 0; covered && !onlyInTwin && k < strong.size(); ++k) {
+        if (!holders.Holds(AsRead(finding.input.values[strong[k]], order))) covered = false;
       }
     } else {
       for (const std::uint32_t k : finding.foundValues) {

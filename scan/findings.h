@@ -63,11 +63,8 @@ struct GroupFinding {
   // group seen by chance, that hold its values (see FindingsBuilder::Finish). A group
   // with any is not present on its own.
   std::vector<std::size_t> sharedWith;
-  std::vector<std::uint32_t> blockValues;  // distinct values in each block
-  // Indexes into input.values, ascending: the values with hits, and of those the
-  // strong ones that lie in an occurrence.
+  // Indexes into input.values, ascending: the values with hits.
   std::vector<std::uint32_t> foundValues;
-  std::vector<std::uint32_t> strongInOccurrence;
   bool present() const { return tableLikely && sharedWith.empty(); }
   double bestChance() const { return best < 0 ? 1.0 : occurrences[static_cast<std::size_t>(best)].chance; }
 };
@@ -78,6 +75,8 @@ class GroupHits {
   // Value index (into FindingInput::values) at `offset`, in the direction the group was
   // opened with.
   void Add(std::uint32_t offset, std::uint32_t value) { builder_->Add(offset, value); }
+  // Hits as keys, the offset above 32 bits and the value below, fed from the last.
+  void AddFromLast(std::span<const std::uint64_t> keys) { builder_->AddFromLast(keys); }
 
  private:
   friend class FindingsBuilder;
@@ -161,8 +160,16 @@ class FindingsBuilder {
     int shift_ = 32;
   };
 
+  // What Finish weighs the findings by, kept apart from them for the file: for finding
+  // i, its blocks' distinct values and the strong values in an occurrence (indexes into
+  // input.values, ascending), at [end[i], end[i + 1]) of each list.
+  std::span<const std::uint32_t> BlockValuesOf(std::size_t finding) const;
+  std::span<const std::uint32_t> StrongInOccurrenceOf(std::size_t finding) const;
+
   std::uint64_t offsets_ = 0;
   std::vector<GroupFinding> findings_;
+  std::vector<std::uint32_t> blockValues_, strongInOccurrence_;
+  std::vector<std::size_t> blockValuesEnd_, strongInOccurrenceEnd_;
   // Kept from group to group and file to file for their memory.
   std::vector<std::unique_ptr<OccurrenceBuilder>> spareBuilders_;
   ChanceModel model_;

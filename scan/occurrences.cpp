@@ -153,6 +153,12 @@ void OccurrenceBuilder::StartValues(std::uint32_t last) {
   if (!blockSizes_.empty()) pending_.assign(1, {last, firstValue_});
 }
 
+void OccurrenceBuilder::AddFromLast(std::span<const std::uint64_t> keys) {
+  for (std::size_t i = keys.size(); i-- > 0;) {
+    Add(static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i]));
+  }
+}
+
 // A value new to the occurrence being built.
 void OccurrenceBuilder::NoteValue(std::uint32_t value) {
   valueSeenIn_[value] = run_;

@@ -49,6 +49,9 @@ class OccurrenceBuilder {
   // One hit of value v (an index into values) at `offset`. Hits must come in the
   // direction given; a hit less than 4 bytes from the previous one kept is ignored.
   void Add(std::uint32_t offset, std::uint32_t value);
+  // Each hit of `keys` (the offset above 32 bits, the value below), from the last key to
+  // the first: keys sorted ascending, for a builder opened descending.
+  void AddFromLast(std::span<const std::uint64_t> keys);
 
   // Closes the last occurrence and returns every occurrence of two or more distinct
   // values in ascending offset order. The builder is empty afterwards.

@@ -91,9 +91,7 @@ void SortHits(const ScanHits& scan, const Members& members, std::uint64_t fileSi
     }
   }
   SortByOffset(keys, spare, fileSize);
-  for (std::size_t i = keys.size(); i-- > 0;) {
-    hits.Add(static_cast<std::uint32_t>(keys[i] >> 32), static_cast<std::uint32_t>(keys[i]));
-  }
+  hits.AddFromLast(keys);
 }
 
 }  // namespace
@@ -157,7 +155,7 @@ namespace {
 struct BuildScratch {
   FindingsBuilder builder{0};
   std::vector<std::uint64_t> touched;
-  std::vector<std::uint32_t> hitEntries, foundStart, found, next, foundInBlock;
+  std::vector<std::uint32_t> hitEntries, foundStart, found, foundHits, next, foundInBlock;
   std::vector<std::uint64_t> keys, spare;
   std::vector<FindingsPlan::Member> members;
   std::vector<OccurrenceBuilder::Value> shape;
@@ -196,14 +194,20 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
   }
   // Entries come in ascending order, and so do a group's members: each group's found
   // values come out ascending.
+  // Their hit counts alongside, read in the order of the entries.
   std::vector<std::uint32_t>& found = scratch.found;
+  std::vector<std::uint32_t>& foundHits = scratch.foundHits;
   found.resize(foundStart.back());
+  foundHits.resize(foundStart.back());
   {
     std::vector<std::uint32_t>& next = scratch.next;
     next.assign(foundStart.begin(), foundStart.end() - 1);
     for (const std::uint32_t e : hitEntries) {
+      const std::uint32_t count = scan.HitCount(e);
       for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) {
-        found[next[references_[r].group]++] = references_[r].value;
+        const std::uint32_t at = next[references_[r].group]++;
+        found[at] = references_[r].value;
+        foundHits[at] = count;
       }
     }
   }
@@ -223,8 +227,9 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
     shape.clear();
     foundInBlock.assign(group.blockValues.size(), 0);
     std::uint64_t groupHits = 0;
-    for (const std::uint32_t v : values) {
-      const std::uint32_t count = scan.HitCount(group.members[v].entry);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::uint32_t v = values[i];
+      const std::uint32_t count = foundHits[foundStart[g] + i];
       input.values[v].fileHits = count;
       groupHits += count;
       members.push_back(group.members[v]);
