@@ -21,14 +21,20 @@ struct Slot {
   bool done = false;
 };
 
+// How many inputs may be in flight, and how many bytes of finished reports may wait.
+struct Window {
+  std::size_t inputs;
+  std::size_t waitingBytes;
+};
+
 class Runner {
  public:
-  explicit Runner(std::size_t window) : window_(window) {}
+  explicit Runner(Window window) : window_(window) {}
 
   // Producer side, on the calling thread.
   void Add(ScanInput input) {
     std::unique_lock<std::mutex> hold(lock_);
-    roomFreed_.wait(hold, [&] { return slots_.size() < window_; });
+    roomFreed_.wait(hold, [&] { return slots_.size() < window_.inputs; });
     slots_.push_back(Slot{std::move(input), {}, {}, false, false});
     ++produced_;
     workAdded_.notify_one();
@@ -65,15 +71,20 @@ class Runner {
       WriteErr(slot.err);
       hold.lock();
       failed_ = failed_ || slot.failed;
+      waitingBytes_ -= WaitingBytes(slot);
       slots_.pop_front();
       ++printed_;
       roomFreed_.notify_all();
     }
+    if (heldBack_ > 0 && waitingBytes_ < window_.waitingBytes) workAdded_.notify_all();
     printing_ = false;
     turnPassed_.notify_all();
   }
 
-  const std::size_t window_;
+  // What a finished report keeps in memory until it is printed.
+  static std::size_t WaitingBytes(const Slot& slot) { return slot.out.capacity() + slot.err.capacity(); }
+
+  const Window window_;
   std::mutex lock_;
   std::condition_variable workAdded_;
   std::condition_variable roomFreed_;
@@ -82,6 +93,8 @@ class Runner {
   std::size_t produced_ = 0;
   std::size_t taken_ = 0;
   std::size_t printed_ = 0;
+  std::size_t waitingBytes_ = 0;  // of the finished reports not yet printed
+  unsigned heldBack_ = 0;         // workers that wait only for waiting reports to be printed
   bool closed_ = false;
   bool printing_ = false;
   bool failed_ = false;
@@ -153,8 +166,17 @@ void Runner::Work(ReportMaker& maker) {
     ScanInput input;
     {
       std::unique_lock<std::mutex> hold(lock_);
-      workAdded_.wait(hold, [&] { return taken_ < produced_ || closed_; });
-      if (taken_ >= produced_) return;
+      // While the finished reports hold the bound, no new scan starts: the head's report
+      // is then being made (every report before it is printed, so it has been taken) and
+      // printing it frees room.
+      for (;;) {
+        if (taken_ < produced_ && waitingBytes_ < window_.waitingBytes) break;
+        if (closed_ && taken_ >= produced_) return;
+        const bool heldBack = taken_ < produced_;
+        heldBack_ += heldBack ? 1 : 0;
+        workAdded_.wait(hold);
+        heldBack_ -= heldBack ? 1 : 0;
+      }
       index = taken_++;
       input = slots_[index - printed_].input;
     }
@@ -167,6 +189,7 @@ void Runner::Work(ReportMaker& maker) {
     slot.err = std::move(err.text());
     slot.failed = failed;
     slot.done = true;
+    waitingBytes_ += WaitingBytes(slot);
     PrintReady(hold);
   }
 }
@@ -184,7 +207,7 @@ void WorkerMain(void* raw) {
 }  // namespace
 
 bool RunOrdered(InputSource& source, unsigned jobs, const std::function<std::unique_ptr<ReportMaker>()>& makeMaker) {
-  Runner runner(std::size_t{4} * jobs);
+  Runner runner(Window{kInputsPerWorker * jobs, kWaitingReportBytes});
   std::vector<std::unique_ptr<ReportMaker>> makers;
   std::vector<WorkerStart> starts(jobs);
   std::vector<std::unique_ptr<Thread>> threads;
@@ -199,7 +222,7 @@ bool RunOrdered(InputSource& source, unsigned jobs, const std::function<std::uni
     bool failed = false;
     ScanInput input;
     while (!OutputFailed() && source.Next(input)) {
-      Runner alone(1);
+      Runner alone(Window{1, kWaitingReportBytes});
       alone.Add(std::move(input));
       alone.Close();
       alone.Work(*makers.front());

@@ -1,8 +1,11 @@
-// Scans inputs on several threads and prints their reports in the inputs' order. At most a
-// window of a few times the number of workers is in flight, so memory follows the reports
-// being made, not the number of inputs, and the next input is asked for only when there
-// is room (a list fed through a pipe is read as it is written). The source is read on the
-// calling thread.
+// Scans inputs on several threads and prints their reports in the inputs' order. The
+// inputs in flight are bounded by the bytes of the finished reports waiting for their
+// turn (and by a generous count), not by the number of workers: one long scan at the
+// head holds back only the printing, and the other workers go on through the files
+// behind it until those waiting reports fill the bound. Memory so follows the reports
+// being made, never the number of inputs, and the next input is asked for only when
+// there is room (a list fed through a pipe is read as it is written). The source is read
+// on the calling thread.
 //
 // A report is held in memory only while it is short: one that grows past a small bound
 // waits, with its scan, until every report before it is printed, and then goes straight
@@ -33,6 +36,12 @@ class ReportMaker {
 
 // Reports that grow past this many bytes are written to standard output once it is their turn.
 inline constexpr std::size_t kHeldReportBytes = std::size_t{1} << 20;
+// Once the finished reports waiting for their turn hold this many bytes, no worker starts
+// another scan until the head's report is printed (the scans already running finish, so
+// each worker may add one more report).
+inline constexpr std::size_t kWaitingReportBytes = std::size_t{64} << 20;
+// Inputs asked for and not yet printed, per worker, at most: the names queued ahead.
+inline constexpr std::size_t kInputsPerWorker = 256;
 
 // Returns true when any report failed. Falls back to the calling thread alone when no
 // worker thread can start. Stops asking for inputs once standard output has failed.

@@ -1,10 +1,12 @@
 // What only a POSIX system lets a test set up: a list of names fed through a pipe while
-// the reports are read (streaming), a reader that has gone (broken pipe), a device that
+// the reports are read (streaming), a first input that keeps the others waiting for their
+// turn (standard input left open, the files opened behind it seen through inotify), a reader that has gone (broken pipe), a device that
 // is full, entries the user may not read, symbolic links in a walk, file names with
 // control characters or bytes that are not UTF-8, and the locale's choice of language.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 
+#include "cli/ordered_runner.h"
 #include "tests/cli/json_reader.h"
 #include "tests/cli/scan_fixtures.h"
 #include "tests/pe_builder.h"
@@ -116,6 +120,143 @@ TEST_F(PosixScanTest, EachReportAppearsBeforeTheNextNameIsGiven) {
     const int status = Wait(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
+}
+
+// The names of the files opened in one folder, as inotify reports them.
+class OpenedFiles {
+ public:
+  explicit OpenedFiles(const std::string& folder) : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    if (fd_ >= 0 && inotify_add_watch(fd_, folder.c_str(), IN_OPEN) < 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~OpenedFiles() {
+    if (fd_ >= 0) close(fd_);
+  }
+  bool ok() const { return fd_ >= 0; }
+  // Takes the opens reported within `ms` milliseconds; false when none came.
+  bool Wait(int ms) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, ms) <= 0) return false;
+    alignas(inotify_event) char events[64 * 1024];
+    const ssize_t n = read(fd_, events, sizeof events);
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0) names_.insert(event->name);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+    return n > 0;
+  }
+  const std::set<std::string>& names() const { return names_; }
+
+ private:
+  int fd_;
+  std::set<std::string> names_;
+};
+
+// Standard input named first, a pipe left open: its report cannot be made, so every file
+// after it waits for its turn to be printed. Starts `vantorel scan -j 2 --json ARGS - corpus/NAME...`.
+struct HeldHead {
+  pid_t pid = -1;
+  int input = -1;   // write end of the scan's standard input
+  int output = -1;  // read end of its standard output
+};
+
+HeldHead StartWithHeldHead(const std::string& root, std::vector<std::string> arguments,
+                           const std::vector<std::string>& names) {
+  int input[2], output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) return {};
+  if (pipe2(output, O_CLOEXEC) != 0) return {};
+  std::vector<std::string> all = {"scan", "--db", "groups.mvt", "--json", "-j", "2"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  all.push_back("-");
+  for (const std::string& name : names) all.push_back("corpus/" + name);
+  HeldHead head;
+  head.pid = Start(all, root, input[0], output[1], -1);
+  close(input[0]);
+  close(output[1]);
+  head.input = input[1];
+  head.output = output[0];
+  return head;
+}
+
+// Lets the head's report be made (4 bytes, no hits) and returns every report line.
+std::vector<std::string> ReleaseHead(HeldHead& head, int& status) {
+  const bool written = write(head.input, "abcd", 4) == 4;
+  close(head.input);
+  const std::string out = ReadAll(head.output);
+  close(head.output);
+  status = Wait(head.pid);
+  if (!written) return {};
+  return Lines(out);
+}
+
+TEST_F(PosixScanTest, OneInputAtTheHeadHoldsBackThePrintingNotTheOtherScans) {
+  // Far more files than the workers' share of a window counted in inputs.
+  std::filesystem::create_directories(dir_.root() / "corpus");
+  std::vector<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.bin", i);
+    names.push_back(name);
+    Write(std::string("corpus/") + name, PlainFile());
+  }
+  OpenedFiles opened(Root() + "/corpus");
+  ASSERT_TRUE(opened.ok());
+  HeldHead head = StartWithHeldHead(Root(), {}, names);
+  ASSERT_GT(head.pid, 0);
+  while (opened.names().size() < names.size() && opened.Wait(30000)) {
+  }
+  // Every file was opened (and scanned) while the head was still being read.
+  EXPECT_EQ(opened.names().size(), names.size());
+  int status = 0;
+  const std::vector<std::string> lines = ReleaseHead(head, status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(lines.size(), names.size() + 1);
+  EXPECT_EQ(FileOf(lines[0]), "<stdin>");
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(FileOf(lines[i + 1]), "corpus/" + names[i]);
+}
+
+TEST_F(PosixScanTest, FinishedReportsWaitingForTheirTurnAreBoundedInBytes) {
+  // Reports of a few hundred KB each (every hit listed), held below the size that would
+  // make them stream: the files behind the head stop being opened once the waiting
+  // reports hold the bound, well before the last.
+  Bytes hits(32 * 1024, 0);
+  for (std::size_t at = 0; at < hits.size(); at += 8) PutValue(hits, at, kV1);
+  std::filesystem::create_directories(dir_.root() / "corpus");
+  Write("corpus/f000.bin", hits);
+  std::vector<std::string> names = {"f000.bin"};
+  for (int i = 1; i < 200; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%03d.bin", i);
+    names.push_back(name);
+    std::filesystem::create_hard_link(dir_.root() / "corpus/f000.bin", dir_.root() / "corpus" / name);
+  }
+  OpenedFiles opened(Root() + "/corpus");
+  ASSERT_TRUE(opened.ok());
+  HeldHead head = StartWithHeldHead(Root(), {"--hits"}, names);
+  ASSERT_GT(head.pid, 0);
+  // Until nothing more is opened for two seconds.
+  while (opened.names().size() < names.size() && opened.Wait(2000)) {
+  }
+  const std::size_t openedWhileHeld = opened.names().size();
+  int status = 0;
+  const std::vector<std::string> lines = ReleaseHead(head, status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(lines.size(), names.size() + 1);
+  EXPECT_EQ(FileOf(lines[0]), "<stdin>");
+  std::size_t shortest = lines[1].size();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(FileOf(lines[i + 1]), "corpus/" + names[i]);
+    shortest = std::min(shortest, lines[i + 1].size());
+  }
+  ASSERT_LT(shortest + 1, cli::kHeldReportBytes) << "the reports must be held, not streamed";
+  // At most the bound's worth of waiting reports, one report past it, and one in the
+  // making on each worker; but far more than a window of a few inputs per worker.
+  EXPECT_LE(openedWhileHeld, cli::kWaitingReportBytes / (shortest + 1) + 3);
+  EXPECT_GT(openedWhileHeld, 16u);
+  EXPECT_LT(openedWhileHeld, names.size());
 }
 
 TEST_F(PosixScanTest, AReaderThatHasGoneEndsTheScanQuietlyBySigpipe) {
