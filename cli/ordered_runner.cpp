@@ -68,10 +68,13 @@ class Runner {
       hold.unlock();
       WriteOut(slot.out);
       FlushOut();
-      WriteErr(slot.err);
+      if (!slot.err.empty()) WriteErr(slot.err);
+      const bool failed = slot.failed;
+      const std::size_t bytes = WaitingBytes(slot);
+      slot = Slot{};  // the report's memory goes back before the lock is taken again
       hold.lock();
-      failed_ = failed_ || slot.failed;
-      waitingBytes_ -= WaitingBytes(slot);
+      failed_ = failed_ || failed;
+      waitingBytes_ -= bytes;
       slots_.pop_front();
       ++printed_;
       roomFreed_.notify_all();

@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,12 +15,16 @@ namespace {
 
 std::mutex outputLock;
 int outError = 0;   // errno of standard output's first failure; 0 while it works
+// outError != 0, readable without the lock (asked before every input, while another
+// thread may be writing a long report).
+std::atomic<bool> outFailed{false};
 bool errFailed = false;
 
 // Records a failure of standard output (under the lock); a broken pipe ends the process.
 void OutFailed(int error) {
   if (IsBrokenPipe(error)) EndForBrokenPipe();
   if (outError == 0) outError = error != 0 ? error : EIO;
+  outFailed.store(true, std::memory_order_release);
 }
 
 }  // namespace
@@ -66,10 +71,7 @@ bool FlushOut() {
   return outError == 0;
 }
 
-bool OutputFailed() {
-  std::lock_guard<std::mutex> hold(outputLock);
-  return outError != 0;
-}
+bool OutputFailed() { return outFailed.load(std::memory_order_acquire); }
 
 bool FinishOutput() {
   int error = 0;

@@ -27,20 +27,25 @@ ScanSession::~ScanSession() { worker_.Join(); }
 ScanStart ScanSession::Begin(const char* path) {
   if (scanning_) return ScanStart::Busy;
   if (path == nullptr || path[0] == '\0') return ScanStart::NoPath;
-  // The file is mapped and its section map built in locals first, so that a refused
-  // file, or memory running out for the map (std::bad_alloc), leaves the session as it
-  // was; what follows cannot throw.
-  MappedFile file;
-  if (file.OpenRead(path) == nullptr) return ScanStart::CannotOpen;
-  if (file.size() < 4) {
-    file.Close();
+  // The file is opened in place (it is closed between scans, and keeps the memory its
+  // small files are read into from one to the next) and closed again when refused; its
+  // section map is built in a local, so that memory running out for the map
+  // (std::bad_alloc) leaves the session as it was. What follows cannot throw.
+  if (scanFile_.OpenRead(path) == nullptr) return ScanStart::CannotOpen;
+  if (scanFile_.size() < 4) {
+    scanFile_.Close();
     return ScanStart::TooShort;
   }
   SectionMap map;
-  map.BuildSectionMap(file.headers());
-  static_assert(std::is_nothrow_move_assignable_v<MappedFile> && std::is_nothrow_move_assignable_v<SectionMap>);
-  scanFile_ = std::move(file);
+  try {
+    map.BuildSectionMap(scanFile_.headers());
+  } catch (...) {
+    scanFile_.Close();
+    throw;
+  }
+  static_assert(std::is_nothrow_move_assignable_v<SectionMap>);
   sectionMap_ = std::move(map);
+  size_ = scanFile_.size();
   fileChanged_ = false;
   outcome_ = ScanOutcome::Complete;
   scanning_ = true;

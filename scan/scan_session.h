@@ -1,5 +1,6 @@
 // One scan from its start to its end, around the engine: checks and maps the file
-// read-only (whole, or window by window when it is too big to map at once), rebuilds the section map, runs ScanWorker on the calling thread or on a
+// read-only (whole, or window by window when it is too big to map at once; a small
+// file is read into memory the session keeps from scan to scan), rebuilds the section map, runs ScanWorker on the calling thread or on a
 // worker thread, and closes the mapping when the scan has finished. The session owns the
 // mapping, the section map and the hits of its last scan; the store (only read) and the
 // notices stay the caller's. Every method runs on the owner's thread; only the worker
@@ -79,7 +80,7 @@ class ScanSession {
   // read through windows); empty once it has finished.
   std::span<const std::uint8_t> view() const { return scanFile_.bytes(); }
   // Size of the file of the last scan that started; kept after Finish.
-  std::uint32_t size() const { return scanFile_.size(); }
+  std::uint32_t size() const { return size_; }
   const SectionMap& sectionMap() const { return sectionMap_; }
   // How the last run of the engine ended.
   ScanOutcome outcome() const { return outcome_; }
@@ -91,6 +92,7 @@ class ScanSession {
   static void WorkerMain(void* session);
 
   MappedFile scanFile_;
+  std::uint32_t size_ = 0;  // of the last scan that started
   SectionMap sectionMap_;
   bool scanning_ = false;
   bool fileChanged_ = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/view_guard.h"
@@ -38,6 +39,9 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
     window_ = std::exchange(other.window_, Part{});
     header_ = std::exchange(other.header_, Part{});
     changed_ = std::exchange(other.changed_, false);
+    read_ = std::exchange(other.read_, false);
+    readBuffer_ = std::move(other.readBuffer_);
+    readRoom_ = std::exchange(other.readRoom_, 0);
   }
   return *this;
 }
@@ -45,7 +49,16 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 const std::uint8_t* MappedFile::OpenRead(const char* path, const ViewPlan& plan) {
   Close();
   changed_ = false;
-  if (!OpenHandles(path)) return nullptr;
+  // Read only what would be seen whole anyway.
+  if (!OpenHandles(path, static_cast<std::uint32_t>(std::min<std::uint64_t>(plan.readLimit, plan.wholeLimit)))) {
+    return nullptr;
+  }
+  if (read_) {
+    window_ = Part{readBuffer_.get(), 0, size_, -1};
+    whole_ = true;
+    windowSize_ = size_;
+    return view();
+  }
   windowSize_ = RoundedWindow(plan.windowSize);
   // One window holding every offset holds the whole file.
   const bool oneWindow = std::uint64_t{size_} <= std::uint64_t{windowSize_} + 3;
@@ -97,6 +110,17 @@ bool MappedFile::CopyAt(std::uint64_t offset, std::size_t count, std::uint8_t* o
   return true;
 }
 
+std::uint8_t* MappedFile::ReadRoom(std::size_t size) {
+  if (size >= readRoom_) {
+    readBuffer_.reset();
+    readRoom_ = 0;
+    readBuffer_.reset(new (std::nothrow) std::uint8_t[size + 1]);
+    if (readBuffer_ == nullptr) return nullptr;
+    readRoom_ = size + 1;
+  }
+  return readBuffer_.get();
+}
+
 bool MappedFile::Move(Part& part, std::uint64_t start, std::size_t length) const {
   Release(part);
   void* base = MapPart(start, length);
@@ -121,6 +145,8 @@ bool MappedFile::changed() const {
 }
 
 void MappedFile::Close() {
+  if (read_) window_ = Part{};  // the bytes read stay for the next file's read
+  read_ = false;
   Release(header_);
   Release(window_);
   CloseHandles();

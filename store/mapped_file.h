@@ -3,7 +3,10 @@
 // the file (a 32-bit process cannot map a file of a few GiB at once). Files are never
 // written through a mapping (a full disk would be a signal, not an error). On POSIX
 // every view is guarded: a file cut while mapped reads as zeros from the cut on, and
-// changed() says so, never a signal. The object owns its handles and views and closes
+// changed() says so, never a signal. A small file is read instead, where the system
+// makes that cheaper, into memory the object keeps from file to file; it is then seen
+// whole like a mapped one, and a size that changed while it was read reads as a cut
+// (zeros from where the read ended) and changed() says so. The object owns its handles and views and closes
 // them on every failure path and when destroyed; it is move-only and not safe for use
 // from two threads at once (another thread may read or move the window while the owner
 // keeps the object open).
@@ -11,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "platform/file_bytes.h"
@@ -26,10 +30,17 @@ inline constexpr std::uint32_t kWindowSize = 64u << 20;
 // allocation granularity (64 KiB), and every page size divides it.
 inline constexpr std::uint32_t kWindowAlignment = 64u << 10;
 
+// Files up to this size are read rather than mapped where the platform reads small
+// files (POSIX: every map and unmap takes the process's one address-space lock, and an
+// unmap interrupts the other processors running its threads, so many scans at once
+// would queue on it; a copy of a small file costs less than either).
+inline constexpr std::uint32_t kReadLimit = 1u << 20;
+
 // How a file is to be viewed; the defaults suit every caller, tests set small windows.
 struct ViewPlan {
   std::uint64_t wholeLimit = kWholeViewLimit;  // larger files are read through windows
   std::uint32_t windowSize = kWindowSize;      // rounded up to a multiple of kWindowAlignment
+  std::uint32_t readLimit = kReadLimit;        // files no larger (nor than wholeLimit) may be read
 };
 
 class MappedFile final : private ByteSource {
@@ -90,11 +101,17 @@ class MappedFile final : private ByteSource {
   };
 
   // Platform parts: opening the file and its mapping object (size_ set), mapping and
-  // unmapping views, closing the handles.
-  bool OpenHandles(const char* path);
+  // unmapping views, closing the handles. A file of at most `readLimit` bytes may be
+  // read into ReadRoom's memory instead (read_ set; changed_ when its size changed
+  // meanwhile).
+  bool OpenHandles(const char* path, std::uint32_t readLimit);
   void* MapPart(std::uint64_t start, std::size_t length) const;
   void UnmapPart(void* base, std::size_t length) const;
   void CloseHandles();
+
+  // Room for `size` + 1 bytes (one past the end tells that the file grew) in the memory
+  // kept for reads; nullptr when there is no memory for it.
+  std::uint8_t* ReadRoom(std::size_t size);
 
   // Maps `length` bytes from `start` into `part`, replacing what it held.
   bool Move(Part& part, std::uint64_t start, std::size_t length) const;
@@ -109,8 +126,12 @@ class MappedFile final : private ByteSource {
   Part window_;
   // The view the header reads go through when the file is read through windows.
   mutable Part header_;
-  // A view released after it saw the file cut.
+  // A view released after it saw the file cut, or a read that ended short or long.
   mutable bool changed_ = false;
+  // The file was read into readBuffer_ (window_ shows it; nothing is mapped).
+  bool read_ = false;
+  std::unique_ptr<std::uint8_t[]> readBuffer_;  // kept from file to file
+  std::size_t readRoom_ = 0;
 };
 
 }  // namespace vantorel

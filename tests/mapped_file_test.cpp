@@ -24,6 +24,9 @@ namespace {
 using testing::Bytes;
 using testing::TempDir;
 
+// Every file mapped, small ones too: what the tests of views need.
+constexpr ViewPlan kMapped{kWholeViewLimit, kWindowSize, 0};
+
 TEST(MappedFile, OpenReadOfMissingAndEmptyFilesFailsClosed) {
   TempDir dir;
   testing::WriteFileBytes(dir.Path("empty"), {});
@@ -86,7 +89,7 @@ TEST(MappedFile, AFileCutWhileMappedReadsAsZerosAndSaysSo) {
   const Bytes bytes(3 * 65536 + 5, 0x5A);
   testing::WriteFileBytes(path, bytes);
   MappedFile file;
-  const std::uint8_t* view = file.OpenRead(path.c_str());
+  const std::uint8_t* view = file.OpenRead(path.c_str(), kMapped);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view[bytes.size() - 1], 0x5A);
   EXPECT_FALSE(file.changed());
@@ -101,9 +104,52 @@ TEST(MappedFile, AFileCutWhileMappedReadsAsZerosAndSaysSo) {
   // A second view of another file is guarded on its own.
   testing::WriteFileBytes(dir.Path("other"), bytes);
   MappedFile other;
-  ASSERT_NE(other.OpenRead(dir.Path("other").c_str()), nullptr);
+  ASSERT_NE(other.OpenRead(dir.Path("other").c_str(), kMapped), nullptr);
   EXPECT_FALSE(other.changed());
   EXPECT_EQ(other.view()[bytes.size() - 1], 0x5A);
+}
+
+// A small file is read, not mapped, into memory the object keeps for the next one. A
+// file whose size says more than its reads give (sysfs gives each attribute the size of
+// a page, and it cannot be mapped) reads as a cut: the bytes read, then zeros, never
+// those of the file read before, and changed() says so.
+TEST(MappedFile, ASmallFileIsReadAndAReadShorterThanItsSizeIsACut) {
+  const char* const pageSized = "/sys/devices/system/cpu/online";
+  struct stat st {};
+  if (stat(pageSized, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 4096) {
+    GTEST_SKIP() << "no sysfs here";
+  }
+  const Bytes said = testing::ReadFileBytes(pageSized);
+  ASSERT_LT(said.size(), 4096u);
+  TempDir dir;
+  const Bytes bigger(8192, 0xAB);
+  testing::WriteFileBytes(dir.Path("before"), bigger);
+  MappedFile file;
+  const std::uint8_t* view = file.OpenRead(dir.Path("before").c_str());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Bytes(view, view + file.size()), bigger);
+  EXPECT_FALSE(file.changed());
+  // Cut while open: the bytes seen are those read.
+  ASSERT_EQ(truncate(dir.Path("before").c_str(), 10), 0);
+  EXPECT_EQ(Bytes(view, view + file.size()), bigger);
+  EXPECT_FALSE(file.changed());
+  file.Close();
+
+  view = file.OpenRead(pageSized);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(file.size(), 4096u);
+  EXPECT_TRUE(file.changed());
+  Bytes expected = said;
+  expected.resize(4096, 0);
+  EXPECT_EQ(Bytes(view, view + file.size()), expected);
+  file.Close();
+  EXPECT_TRUE(file.changed());  // still known after Close, as for a mapped view
+
+  testing::WriteFileBytes(dir.Path("after"), {1, 2, 3, 4, 5});
+  view = file.OpenRead(dir.Path("after").c_str());
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(file.changed());
+  EXPECT_EQ(Bytes(view, view + file.size()), (Bytes{1, 2, 3, 4, 5}));
 }
 
 // Read through windows, the file is cut after the first: the next window reads as
@@ -135,7 +181,7 @@ TEST(MappedFile, ABusErrorElsewhereStillEndsTheProcess) {
   const std::string path = dir.Path("mapped elsewhere");
   testing::WriteFileBytes(path, Bytes(65536, 1));
   MappedFile guarded;  // the handler is in place
-  ASSERT_NE(guarded.OpenRead(path.c_str()), nullptr);
+  ASSERT_NE(guarded.OpenRead(path.c_str(), kMapped), nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -171,7 +217,7 @@ TEST(MappedFile, EveryOneOfManyOpenViewsIsGuarded) {
     }
     std::vector<MappedFile> views(kViews);
     for (int i = 0; i < kViews; ++i) {
-      if (views[i].OpenRead(dir.Path(std::to_string(i)).c_str()) == nullptr) _exit(3);
+      if (views[i].OpenRead(dir.Path(std::to_string(i)).c_str(), kMapped) == nullptr) _exit(3);
     }
     for (int i = 0; i < kViews; ++i) {
       if (truncate(dir.Path(std::to_string(i)).c_str(), 100) != 0) _exit(3);
@@ -183,7 +229,7 @@ TEST(MappedFile, EveryOneOfManyOpenViewsIsGuarded) {
     views.clear();
     MappedFile again;
     testing::WriteFileBytes(dir.Path("again"), bytes);
-    if (again.OpenRead(dir.Path("again").c_str()) == nullptr || again.changed()) _exit(5);
+    if (again.OpenRead(dir.Path("again").c_str(), kMapped) == nullptr || again.changed()) _exit(5);
     _exit(0);
   }
   int status = 0;

@@ -263,10 +263,11 @@ TEST_F(ScanSessionTest, EachScanRebuildsTheSectionMap) {
 // command line and the Python package read them; a file cut between the opening and
 // that read (here: to nothing, so even the first page is gone) gives zeros to the header
 // reader, never a signal, and the scan says the file changed. In a child, since an
-// unguarded read would end the process.
+// unguarded read would end the process. The image is larger than the files read into
+// memory (a copy is the file as it was read, whatever happens to it after).
 TEST_F(ScanSessionTest, AFileCutBeforeItsHeadersAreReadGivesZerosAndSaysSo) {
   testing::PeImage image;
-  image.sections = {{".text", 0x1000, 0x20000, 0x1000}};
+  image.sections = {{".text", 0x1000, kReadLimit + 0x1000, 0x1000}};
   const std::string pe = Write("image.exe", WithMarkerAt(testing::BuildPeImage(image), 0x1010));
   ASSERT_EQ(BuildAddressMap(testing::ReadFileBytes(pe)).format, FileFormat::Pe);
   const pid_t child = fork();

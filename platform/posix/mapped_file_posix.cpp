@@ -1,5 +1,6 @@
-// POSIX form of the mapped file: open, fstat, mmap. Same results as the Windows form:
-// an empty file cannot be opened for reading.
+// POSIX form of the mapped file: open, fstat, mmap; a small file is read with pread.
+// Same results as the Windows form: an empty file cannot be opened for reading.
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -7,9 +8,30 @@
 
 #include "store/mapped_file.h"
 
-namespace vantorel {
+#include <cstring>
 
-bool MappedFile::OpenHandles(const char* path) {
+namespace vantorel {
+namespace {
+
+// Reads the first `size` bytes of `fd` into `out` and tries one byte more. The number
+// of bytes read, `size` + 1 when the file has grown; -1 when a read failed.
+long long ReadFromStart(int fd, std::uint8_t* out, std::size_t size) {
+  std::size_t got = 0;
+  while (got <= size) {
+    const ssize_t n = pread(fd, out + got, size + 1 - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+    // A read that stops short at the size seen is the end of a regular file.
+    if (got == size) break;
+  }
+  return static_cast<long long>(got);
+}
+
+}  // namespace
+
+bool MappedFile::OpenHandles(const char* path, std::uint32_t readLimit) {
   // O_NONBLOCK: a FIFO with no writer would otherwise hold the open until one comes;
   // fstat then refuses it like any file that is not regular.
   const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -24,6 +46,18 @@ bool MappedFile::OpenHandles(const char* path) {
   }
   file_ = fd;
   size_ = static_cast<std::uint32_t>(st.st_size);
+  if (size_ > readLimit) return true;
+  std::uint8_t* room = ReadRoom(size_);
+  // Without memory for the copy, or when a read fails, the file is mapped as a larger
+  // one is: an error a read reports is then that of the mapped view.
+  const long long got = room != nullptr ? ReadFromStart(fd, room, size_) : -1;
+  if (got < 0) return true;
+  if (static_cast<unsigned long long>(got) != size_) {
+    // Cut or grown since fstat: what follows the cut reads as zeros, as in a mapped view.
+    changed_ = true;
+    if (static_cast<unsigned long long>(got) < size_) std::memset(room + got, 0, size_ - static_cast<std::size_t>(got));
+  }
+  read_ = true;
   return true;
 }
 

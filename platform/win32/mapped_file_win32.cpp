@@ -12,7 +12,10 @@ HANDLE AsHandle(std::intptr_t file) { return reinterpret_cast<HANDLE>(file); }
 std::intptr_t FromHandle(HANDLE h) { return reinterpret_cast<std::intptr_t>(h); }
 }  // namespace
 
-bool MappedFile::OpenHandles(const char* path) {
+// Windows maps every file, small ones too (readLimit is not used here): the lock that
+// makes maps and unmaps from many threads queue, and so small files worth reading
+// instead, is that of the POSIX systems.
+bool MappedFile::OpenHandles(const char* path, std::uint32_t) {
   HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
