@@ -43,7 +43,7 @@ struct PathFacts {
   // Where the file is: the same pair for two names of one file.
   std::uint64_t device = 0;
   std::uint64_t fileId = 0;
-  bool isLink = false;      // the name itself is a symbolic link (lstat)
+  bool isLink = false;      // a folder named through a symbolic link (lstat; told for folders only)
   std::string errorText;    // the system's reason when kind is Missing or Unreachable
   bool permissionDenied = false;
 };

@@ -34,10 +34,20 @@ class Runner {
   // Producer side, on the calling thread.
   void Add(ScanInput input) {
     std::unique_lock<std::mutex> hold(lock_);
-    roomFreed_.wait(hold, [&] { return slots_.size() < window_.inputs; });
+    if (slots_.size() >= window_.inputs) {
+      // Full: wait until a quarter of the window is free, not for each printed report,
+      // so that adding and printing do not wake each other input by input.
+      producerWaits_ = true;
+      roomFreed_.wait(hold, [&] { return slots_.size() <= RefillBelow(); });
+      producerWaits_ = false;
+    }
     slots_.push_back(Slot{std::move(input), {}, {}, false, false});
     ++produced_;
-    workAdded_.notify_one();
+    // A sleeping worker is woken when inputs start to queue, or when no scan is running
+    // (a list fed through a pipe may wait on this report); otherwise a worker that
+    // finishes takes it without sleeping, and the producer, which a fast walk keeps
+    // busy, is spared a wake-up for each input.
+    if (idle_ > 0 && (produced_ - taken_ >= 2 || taken_ == printed_)) workAdded_.notify_one();
   }
 
   void Close() {
@@ -77,12 +87,14 @@ class Runner {
       waitingBytes_ -= bytes;
       slots_.pop_front();
       ++printed_;
-      roomFreed_.notify_all();
+      if (producerWaits_ && slots_.size() <= RefillBelow()) roomFreed_.notify_one();
     }
     if (heldBack_ > 0 && waitingBytes_ < window_.waitingBytes) workAdded_.notify_all();
     printing_ = false;
     turnPassed_.notify_all();
   }
+
+  std::size_t RefillBelow() const { return window_.inputs - (window_.inputs + 3) / 4; }
 
   // What a finished report keeps in memory until it is printed.
   static std::size_t WaitingBytes(const Slot& slot) { return slot.out.capacity() + slot.err.capacity(); }
@@ -98,6 +110,8 @@ class Runner {
   std::size_t printed_ = 0;
   std::size_t waitingBytes_ = 0;  // of the finished reports not yet printed
   unsigned heldBack_ = 0;         // workers that wait only for waiting reports to be printed
+  unsigned idle_ = 0;             // workers waiting for work, held back or not
+  bool producerWaits_ = false;    // for room in a full window
   bool closed_ = false;
   bool printing_ = false;
   bool failed_ = false;
@@ -177,7 +191,9 @@ void Runner::Work(ReportMaker& maker) {
         if (closed_ && taken_ >= produced_) return;
         const bool heldBack = taken_ < produced_;
         heldBack_ += heldBack ? 1 : 0;
+        ++idle_;
         workAdded_.wait(hold);
+        --idle_;
         heldBack_ -= heldBack ? 1 : 0;
       }
       index = taken_++;

@@ -13,8 +13,6 @@ namespace vantorel::cli {
 
 PathFacts LookAt(const std::string& path) {
   PathFacts facts;
-  struct stat link;
-  if (lstat(path.c_str(), &link) == 0) facts.isLink = S_ISLNK(link.st_mode);
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     const int error = errno;
@@ -24,6 +22,10 @@ PathFacts LookAt(const std::string& path) {
     return facts;
   }
   facts.kind = S_ISREG(st.st_mode) ? PathKind::File : S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Special;
+  // Only a folder's link matters (a walk does not follow it); not asking for the
+  // others halves the calls of a walk, whose entries are nearly all files.
+  struct stat link;
+  if (facts.kind == PathKind::Folder && lstat(path.c_str(), &link) == 0) facts.isLink = S_ISLNK(link.st_mode);
   facts.size = static_cast<std::uint64_t>(st.st_size);
   facts.device = static_cast<std::uint64_t>(st.st_dev);
   facts.fileId = static_cast<std::uint64_t>(st.st_ino);
