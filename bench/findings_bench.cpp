@@ -63,7 +63,7 @@ bool Subset(const ConstantStore& source, std::size_t count, ConstantStore& out) 
 
 struct Row {
   std::string file;
-  double mib = 0, read = 0, little = 0, both = 0, findings = 0;
+  double mib = 0, read = 0, little = 0, both = 0, findings = 0, plan = 0;
   std::uint64_t hits = 0;
   std::size_t groups = 0;
 };
@@ -93,6 +93,8 @@ bool Measure(const ConstantStore& values, const std::string& path, Row& row) {
   row.little = Best([&] { ScanWorker(view, little.store(), hits, quiet, OneThread()); });
   row.both = Best([&] { ScanWorker(view, both.store(), hits, quiet, OneThread()); });
   row.hits = hits.hitTotal();
+  // The plan is made once a database, before the first file: a one-file run pays for it.
+  row.plan = Best([&] { const FindingsPlan made(both); });
   const FindingsPlan plan(both);
   std::vector<GroupFinding> findings;
   row.findings = Best([&] { findings = plan.Build(hits, view.size()); });
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
               "in both orders); milliseconds, best of five or more.\n\n",
               values.entryCount(), values.entryCount() * 2);
   std::printf("| file | values | MiB | plain pass | little | both | both / little | both / plain | hits | findings | "
-              "findings / scan |\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+              "findings / scan | plan, once a database |\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const std::string& path : files) {
     for (const ConstantStore* database : {&values, &shipped}) {
       Row row;
@@ -135,10 +137,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
         break;
       }
-      std::printf("| %s | %s | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %llu | %.3f | %.1f%% |\n", row.file.c_str(),
+      std::printf("| %s | %s | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %llu | %.3f | %.1f%% | %.2f |\n", row.file.c_str(),
                   database == &values ? "5,000" : "all", row.mib, 1e3 * row.read, 1e3 * row.little, 1e3 * row.both,
                   row.both / row.little, row.both / row.read, static_cast<unsigned long long>(row.hits),
-                  1e3 * row.findings, 100.0 * row.findings / row.both);
+                  1e3 * row.findings, 100.0 * row.findings / row.both, 1e3 * row.plan);
     }
   }
   if (!withZeros) return 0;
