@@ -34,20 +34,15 @@ class Runner {
   // Producer side, on the calling thread.
   void Add(ScanInput input) {
     std::unique_lock<std::mutex> hold(lock_);
-    if (slots_.size() >= window_.inputs) {
-      // Full: wait until a quarter of the window is free, not for each printed report,
-      // so that adding and printing do not wake each other input by input.
-      producerWaits_ = true;
-      roomFreed_.wait(hold, [&] { return slots_.size() <= RefillBelow(); });
-      producerWaits_ = false;
-    }
-    slots_.push_back(Slot{std::move(input), {}, {}, false, false});
-    ++produced_;
-    // A sleeping worker is woken when inputs start to queue, or when no scan is running
-    // (a list fed through a pipe may wait on this report); otherwise a worker that
-    // finishes takes it without sleeping, and the producer, which a fast walk keeps
-    // busy, is spared a wake-up for each input.
-    if (idle_ > 0 && (produced_ - taken_ >= 2 || taken_ == printed_)) workAdded_.notify_one();
+    AddLocked(std::move(input), hold);
+  }
+
+  // Several inputs in one turn of the lock (a walk or a list in a file gives names faster
+  // than a lock taken for each lets the jobs take them).
+  void AddAll(std::vector<ScanInput>& inputs) {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (ScanInput& input : inputs) AddLocked(std::move(input), hold);
+    inputs.clear();
   }
 
   void Close() {
@@ -68,25 +63,57 @@ class Runner {
   bool failed() const { return failed_; }
 
  private:
+  void AddLocked(ScanInput input, std::unique_lock<std::mutex>& hold) {
+    if (slots_.size() >= window_.inputs) {
+      // Full: wait until a quarter of the window is free, not for each printed report,
+      // so that adding and printing do not wake each other input by input.
+      producerWaits_ = true;
+      roomFreed_.wait(hold, [&] { return slots_.size() <= RefillBelow(); });
+      producerWaits_ = false;
+    }
+    slots_.push_back(Slot{std::move(input), {}, {}, false, false});
+    ++produced_;
+    // A sleeping worker is woken when inputs start to queue, or when no scan is running
+    // (a list fed through a pipe may wait on this report); otherwise a worker that
+    // finishes takes it without sleeping, and the producer, which a fast walk keeps
+    // busy, is spared a wake-up for each input.
+    if (idle_ > 0 && (produced_ - taken_ >= 2 || taken_ == printed_)) workAdded_.notify_one();
+  }
+
   // Prints the finished reports at the front, one thread at a time; the others go back
   // to scanning. Called and returns with the lock held.
   void PrintReady(std::unique_lock<std::mutex>& hold) {
     if (printing_) return;
     printing_ = true;
+    std::vector<Slot>& batch = printBatch_;
     while (!slots_.empty() && slots_.front().done) {
-      Slot slot = std::move(slots_.front());
+      // Every report ready now is taken in one turn of the lock and printed together:
+      // on a corpus of small files the lock, not the scans, would otherwise set the pace.
+      // They leave the window at once; nobody else prints or streams until this one is
+      // done (printing_), so the order holds.
+      while (!slots_.empty() && slots_.front().done) {
+        batch.push_back(std::move(slots_.front()));
+        slots_.pop_front();
+        ++printed_;
+      }
       hold.unlock();
-      WriteOut(slot.out);
+      bool failed = false;
+      std::size_t bytes = 0;
+      for (Slot& slot : batch) {
+        WriteOut(slot.out);
+        if (!slot.err.empty()) {
+          // A file's messages follow its own report, not the ones printed after it.
+          FlushOut();
+          WriteErr(slot.err);
+        }
+        failed = failed || slot.failed;
+        bytes += WaitingBytes(slot);
+      }
       FlushOut();
-      if (!slot.err.empty()) WriteErr(slot.err);
-      const bool failed = slot.failed;
-      const std::size_t bytes = WaitingBytes(slot);
-      slot = Slot{};  // the report's memory goes back before the lock is taken again
+      batch.clear();  // the reports' memory goes back before the lock is taken again
       hold.lock();
       failed_ = failed_ || failed;
       waitingBytes_ -= bytes;
-      slots_.pop_front();
-      ++printed_;
       if (producerWaits_ && slots_.size() <= RefillBelow()) roomFreed_.notify_one();
     }
     if (heldBack_ > 0 && waitingBytes_ < window_.waitingBytes) workAdded_.notify_all();
@@ -115,6 +142,7 @@ class Runner {
   bool closed_ = false;
   bool printing_ = false;
   bool failed_ = false;
+  std::vector<Slot> printBatch_;  // only the printing thread touches it
 };
 
 // One input's standard output: held while short; past the bound, once the input's turn
@@ -178,31 +206,30 @@ bool MakeGuarded(ReportMaker& maker, const ScanInput& input, TurnSink& out, Stri
 }
 
 void Runner::Work(ReportMaker& maker) {
+  std::unique_lock<std::mutex> hold(lock_);
   for (;;) {
-    std::size_t index = 0;
-    ScanInput input;
-    {
-      std::unique_lock<std::mutex> hold(lock_);
-      // While the finished reports hold the bound, no new scan starts: the head's report
-      // is then being made (every report before it is printed, so it has been taken) and
-      // printing it frees room.
-      for (;;) {
-        if (taken_ < produced_ && waitingBytes_ < window_.waitingBytes) break;
-        if (closed_ && taken_ >= produced_) return;
-        const bool heldBack = taken_ < produced_;
-        heldBack_ += heldBack ? 1 : 0;
-        ++idle_;
-        workAdded_.wait(hold);
-        --idle_;
-        heldBack_ -= heldBack ? 1 : 0;
-      }
-      index = taken_++;
-      input = slots_[index - printed_].input;
+    // While the finished reports hold the bound, no new scan starts: the head's report
+    // is then being made (every report before it is printed, so it has been taken) and
+    // printing it frees room.
+    for (;;) {
+      if (taken_ < produced_ && waitingBytes_ < window_.waitingBytes) break;
+      if (closed_ && taken_ >= produced_) return;
+      const bool heldBack = taken_ < produced_;
+      heldBack_ += heldBack ? 1 : 0;
+      ++idle_;
+      workAdded_.wait(hold);
+      --idle_;
+      heldBack_ -= heldBack ? 1 : 0;
     }
+    const std::size_t index = taken_++;
+    const ScanInput input = slots_[index - printed_].input;
+    hold.unlock();
     TurnSink out(*this, index);
     StringSink err;
     const bool failed = MakeGuarded(maker, input, out, err);
-    std::unique_lock<std::mutex> hold(lock_);
+    // One turn of the lock hands the report in, prints what is ready and takes the
+    // next input.
+    hold.lock();
     Slot& slot = slots_[index - printed_];
     slot.out = std::move(out.held());
     slot.err = std::move(err.text());
@@ -249,8 +276,16 @@ bool RunOrdered(InputSource& source, unsigned jobs, const std::function<std::uni
     }
     return failed;
   }
+  // Names that are at hand go in a few at a time; one that may wait on a writer goes in
+  // with those before it at once, so its report is not held back by the next name.
+  constexpr std::size_t kAddedTogether = 32;
+  std::vector<ScanInput> batch;
   ScanInput input;
-  while (!OutputFailed() && source.Next(input)) runner.Add(std::move(input));
+  while (!OutputFailed() && source.Next(input)) {
+    batch.push_back(std::move(input));
+    if (batch.size() >= kAddedTogether || !source.NextIsAtHand()) runner.AddAll(batch);
+  }
+  if (!batch.empty()) runner.AddAll(batch);
   runner.Close();
   for (auto& thread : threads) thread->Join();
   return runner.failed();

@@ -32,6 +32,7 @@ bool InputSource::NextListed(std::string& path) {
       listFailed_ = true;
       return false;
     }
+    listIsFile_ = ReadsRegularFile(list_);
   }
   const int end = options_.nulSeparated ? '\0' : '\n';
   for (;;) {

@@ -31,6 +31,9 @@ class InputSource {
 
   // The next input; false when there are no more.
   bool Next(ScanInput& input);
+  // False when the next input may have to wait for a writer: a --files-from list read
+  // from a pipe or a terminal (or one not yet opened). Folders and operands never wait.
+  bool NextIsAtHand() const { return !options_.filesFromGiven || listDone_ || listIsFile_; }
   // The number of inputs when known in advance (operands only, no folder), else 0.
   std::size_t KnownCount() const { return knownCount_; }
 
@@ -50,6 +53,7 @@ class InputSource {
   std::FILE* list_ = nullptr;
   bool listOwned_ = false;
   bool listDone_ = false;
+  bool listIsFile_ = false;  // the list is a regular file
   bool listFailed_ = false;  // the list could not be opened: reported once
   std::size_t knownCount_ = 0;
 };

@@ -20,6 +20,9 @@ bool FileExists(const char* path);
 // The file opened for binary reading with the C library (fopen "rb"); null when it
 // cannot be opened. The caller closes it with fclose.
 std::FILE* OpenFileForReading(const char* path);
+// True when `stream` reads a regular file, whose next bytes never wait on a writer (a
+// pipe's or a terminal's may). False when it cannot be told.
+bool ReadsRegularFile(std::FILE* stream);
 // Full path of the running executable, or an empty string when it cannot be had.
 std::string ModulePath();
 

@@ -38,4 +38,9 @@ std::string ModulePath() {
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
+bool ReadsRegularFile(std::FILE* stream) {
+  struct stat facts {};
+  return stream != nullptr && fstat(fileno(stream), &facts) == 0 && S_ISREG(facts.st_mode);
+}
+
 }  // namespace vantorel

@@ -48,4 +48,7 @@ std::string ModulePath() {
   }
 }
 
+// Not told apart here: a list is then read input by input, as from a pipe.
+bool ReadsRegularFile(std::FILE*) { return false; }
+
 }  // namespace vantorel
