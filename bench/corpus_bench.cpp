@@ -251,6 +251,11 @@ int Run(const Options& options) {
     std::printf("\n## Target\n\n| target | measured | met |\n|---|---|---|\n");
     std::printf("| `scan --json` at least 10 times YARA's files per second | %.1f times | %s |\n",
                 oursRate / yaraRate, oursRate >= 10 * yaraRate ? "yes" : "NO");
+    // The folder walked by both programs: each finds its own files.
+    const double walkRate = listed[3].files / listed[3].best;
+    const double yaraWalkRate = listed[4].files / listed[4].best;
+    std::printf("| `scan -r --json` at least 10 times `yara -r`'s files per second | %.1f times | %s |\n",
+                walkRate / yaraWalkRate, walkRate >= 10 * yaraWalkRate ? "yes" : "NO");
   }
   bool flat = true;
   for (const MemoryRow& m : memory) flat &= m.reported == m.files && m.peakKiB <= 2 * memory.front().peakKiB;
