@@ -55,6 +55,9 @@ class HitPool {
   // Releases every slot at once.
   void Clear();
   std::uint64_t size() const { return used_; }
+  // One past the highest index a node may have: the slots fill in order, with a gap
+  // after each block whose end an adopted block left unused.
+  std::uint64_t end() const { return next_; }
   // Most nodes the pool holds: the 32-bit index space less the terminator, or in a
   // 32-bit process 768 MiB of nodes, so running out of hits leaves the program the
   // address space it needs to go on.

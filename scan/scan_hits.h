@@ -57,6 +57,21 @@ class ScanHits {
   // The entry's first hit node when `node` is nullptr, else the one after `node`;
   // nullptr at the end, and for an entry these results have no list for.
   const HitNode* NextHit(std::uint32_t entry, const HitNode* node) const;
+  // Calls visit(slot, offset) for each hit of the entry, newest first, where `slot` is
+  // the hit's place in the pool: hits take slots in the order they were recorded, so a
+  // scan on one thread, which records them by ascending offset, leaves them in that
+  // order (a split scan's blocks go in by worker, not by offset). Every slot is below
+  // slotEnd().
+  template <typename Visit>
+  void ForEachHit(std::uint32_t entry, Visit&& visit) const {
+    if (entry >= lists_.size()) return;
+    for (std::uint32_t at = lists_[entry].head; at != kNoNode;) {
+      const HitNode& node = pool_.At(at).node;
+      visit(at, node.item);
+      at = node.next;
+    }
+  }
+  std::uint64_t slotEnd() const { return pool_.end(); }
   // Hits of one entry; 0 for an entry these results have no list for.
   std::uint32_t HitCount(std::uint32_t entry) const { return entry < lists_.size() ? lists_[entry].count : 0; }
   // Total number of hits recorded since the last ClearAllHits.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -94,6 +95,37 @@ void SortHits(const ScanHits& scan, const Members& members, std::uint64_t fileSi
   hits.AddFromLast(keys);
 }
 
+// Every hit of `entries` as a key, its offset above the entry's index in `entries`, in
+// ascending offset order. The pool holds a scan's hits in the order they were recorded,
+// which for a scan on one thread is by offset: placing each hit at its slot puts them in
+// order with no sort. That order is checked, and the keys sorted where it does not hold
+// (a split scan's blocks go in by worker).
+void HitsInOrder(const ScanHits& scan, std::span<const std::uint32_t> entries, std::uint64_t fileSize,
+                 std::vector<std::uint64_t>& bySlot, std::vector<std::uint64_t>& keys,
+                 std::vector<std::uint64_t>& spare) {
+  keys.clear();
+  const std::uint64_t end = scan.slotEnd();
+  if (end <= 2 * scan.hitTotal() + ScanHits::kBlockSize) {
+    constexpr std::uint64_t kEmpty = ~std::uint64_t{0};  // no hit is at offset 2^32 - 1
+    bySlot.assign(static_cast<std::size_t>(end), kEmpty);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      scan.ForEachHit(entries[i], [&](std::uint32_t slot, std::uint32_t offset) {
+        bySlot[slot] = std::uint64_t{offset} << 32 | i;
+      });
+    }
+    for (const std::uint64_t k : bySlot) {
+      if (k != kEmpty) keys.push_back(k);
+    }
+  } else {
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+      scan.ForEachHit(entries[i], [&](std::uint32_t, std::uint32_t offset) {
+        keys.push_back(std::uint64_t{offset} << 32 | i);
+      });
+    }
+  }
+  if (!std::is_sorted(keys.begin(), keys.end())) SortByOffset(keys, spare, fileSize);
+}
+
 }  // namespace
 
 FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
@@ -104,8 +136,12 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
   // Per group, its distinct entries with the description of its first reference to each.
   std::vector<std::unordered_map<std::uint16_t, std::uint16_t>> blockOf(store.groupCount());  // desc -> block
   std::vector<std::vector<std::string>> blockNames(store.groupCount());
+  // Each entry's references lie in a list of their own: asking for a later entry's ahead
+  // keeps the walk from waiting on memory at every entry.
+  constexpr std::uint32_t kAhead = 16;
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     const ValueEntry& entry = store.entry(e);
+    if (e + kAhead < store.entryCount()) __builtin_prefetch(store.entry(e + kAhead).refs.data());
     for (const GroupRef& ref : entry.refs) {
       if (ref.group >= groups_.size()) continue;
       ++references[ref.group];
@@ -156,7 +192,14 @@ struct BuildScratch {
   FindingsBuilder builder{0};
   std::vector<std::uint64_t> touched;
   std::vector<std::uint32_t> hitEntries, foundStart, found, foundHits, next, foundInBlock;
-  std::vector<std::uint64_t> keys, spare;
+  std::vector<std::uint64_t> keys, spare, bySlot, dealt, dealtStart, cursor;
+  // For each entry with hits (in the order of hitEntries), its references as the group
+  // and the value's place among the group's found values, at [refStart[i], refStart[i + 1]).
+  std::vector<std::uint32_t> refStart;
+  struct FoundRef {
+    std::uint32_t group, position;
+  };
+  std::vector<FoundRef> refs;
   std::vector<FindingsPlan::Member> members;
   std::vector<OccurrenceBuilder::Value> shape;
 };
@@ -199,16 +242,48 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
   std::vector<std::uint32_t>& foundHits = scratch.foundHits;
   found.resize(foundStart.back());
   foundHits.resize(foundStart.back());
+  std::vector<std::uint32_t>& refStart = scratch.refStart;
+  std::vector<BuildScratch::FoundRef>& refs = scratch.refs;
+  refStart.assign(1, 0);
+  refs.clear();
   {
     std::vector<std::uint32_t>& next = scratch.next;
     next.assign(foundStart.begin(), foundStart.end() - 1);
     for (const std::uint32_t e : hitEntries) {
       const std::uint32_t count = scan.HitCount(e);
       for (std::uint32_t r = referenceStart_[e]; r < referenceStart_[e + 1]; ++r) {
-        const std::uint32_t at = next[references_[r].group]++;
+        const std::uint32_t group = references_[r].group;
+        const std::uint32_t at = next[group]++;
         found[at] = references_[r].value;
         foundHits[at] = count;
+        refs.push_back({group, at - foundStart[group]});
       }
+      refStart.push_back(static_cast<std::uint32_t>(refs.size()));
+    }
+  }
+  // Each group's hits, dealt from the file's in offset order, at [dealtStart[g],
+  // dealtStart[g + 1]) as keys (the offset above the value's place among the found).
+  std::vector<std::uint64_t>& dealtStart = scratch.dealtStart;
+  dealtStart.assign(groups_.size() + 1, 0);
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    std::uint64_t groupHits = 0;
+    for (std::uint32_t at = foundStart[g]; at < foundStart[g + 1]; ++at) groupHits += foundHits[at];
+    dealtStart[g + 1] = dealtStart[g] + groupHits;
+  }
+  // Putting all the hits in order at once is one pass over them, where putting each
+  // group's in order costs a walk of its lists and a sort.
+  const bool deal = dealtStart.back() <= kInOrderLimit && scan.hitTotal() <= kInOrderLimit;
+  std::vector<std::uint64_t>& dealt = scratch.dealt;
+  if (deal) {
+    std::vector<std::uint64_t>& keys = scratch.keys;
+    HitsInOrder(scan, hitEntries, fileSize, scratch.bySlot, keys, scratch.spare);
+    dealt.resize(static_cast<std::size_t>(dealtStart.back()));
+    std::vector<std::uint64_t>& cursor = scratch.cursor;
+    cursor.assign(dealtStart.begin(), dealtStart.end() - 1);
+    for (const std::uint64_t k : keys) {
+      const std::uint32_t i = static_cast<std::uint32_t>(k);
+      const std::uint64_t offset = k & ~std::uint64_t{0xFFFFFFFFu};
+      for (std::uint32_t r = refStart[i]; r < refStart[i + 1]; ++r) dealt[cursor[refs[r].group]++] = offset | refs[r].position;
     }
   }
   FindingsBuilder& builder = scratch.builder;
@@ -243,7 +318,9 @@ std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_
     }
     const bool wholeRuns = wholeBlocksValues >= finding_thresholds::kMinWholeValues;
     GroupHits hits = builder.OpenFound(shape, group.blockValues, HitDirection::Descending, wholeRuns);
-    if (groupHits > kGatherLimit) {
+    if (deal) {
+      hits.AddFromLast(std::span<const std::uint64_t>(dealt.data() + dealtStart[g], dealt.data() + dealtStart[g + 1]));
+    } else if (groupHits > kGatherLimit) {
       MergeHits(scan, members, hits);
     } else {
       SortHits(scan, members, fileSize, keys, scratch.spare, hits);

@@ -25,6 +25,12 @@ class FindingsPlan {
   // as the source database defines them.
   std::vector<GroupFinding> Build(const ScanHits& hits, std::uint64_t fileSize) const;
 
+  // A file with at most this many hits of groups (a hit counted once for each group that
+  // holds its value) has all its hits put in offset order at once and dealt to their
+  // groups; a busier one has each group's put in order on its own, which holds no copy
+  // of all its hits.
+  static constexpr std::uint64_t kInOrderLimit = std::uint64_t{1} << 18;
+
   struct Member {
     std::uint32_t entry;  // in the ordered store
   };

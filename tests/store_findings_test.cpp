@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,100 @@ void ExpectSameFindings(const std::vector<GroupFinding>& got, const std::vector<
       EXPECT_EQ(x.chance, y.chance);
     }
   }
+}
+
+// Three groups of values spread over the 32-bit space: "Table" (values 0-63: block k of
+// 48, block h of 16), "Other" (64-79) and "Filler" (80-179), read in both orders.
+struct ThreeGroups {
+  ConstantStore source;
+  std::vector<std::uint32_t> values;
+  OrderedStore ordered;
+};
+
+void MakeThreeGroups(ThreeGroups& made) {
+  const int table = made.source.AppendGroup("Table");
+  const int other = made.source.AppendGroup("Other");
+  const int filler = made.source.AppendGroup("Filler");
+  const int k = made.source.FindOrAppendDescription("k");
+  const int h = made.source.FindOrAppendDescription("h");
+  for (std::uint32_t i = 1; i <= 180; ++i) made.values.push_back(i * 0x9E3779B1u);
+  for (std::size_t i = 0; i < made.values.size(); ++i) {
+    const int group = i < 64 ? table : i < 80 ? other : filler;
+    ASSERT_TRUE(made.source.AddValue(made.values[i], static_cast<std::uint16_t>(group),
+                                     static_cast<std::uint16_t>(i < 48 ? k : h)));
+  }
+  made.source.SortValues();
+  made.source.RecomputeTotals();
+  ASSERT_TRUE(made.ordered.Build(made.source, ByteOrders::Both));
+}
+
+// The table's first block whole, part of it big-endian, and a few values scattered.
+std::vector<std::pair<std::size_t, std::uint32_t>> TablesAndStrays(const std::vector<std::uint32_t>& values) {
+  std::vector<std::pair<std::size_t, std::uint32_t>> few = {{3, values[70]}, {4001, values[75]}, {9000, values[50]}};
+  for (std::size_t i = 0; i < 48; ++i) few.push_back({0x4000 + 4 * i, values[i]});
+  for (std::size_t i = 0; i < 12; ++i) few.push_back({0x8000 + 8 * i, __builtin_bswap32(values[i + 20])});
+  for (std::size_t i = 0; i < 6; ++i) few.push_back({0xC000 + 12 * i, values[64 + i]});
+  return few;
+}
+
+// The findings are built from the scan's hits in offset order, however the scan left
+// them: one thread records them in order, a split scan's ranges come in by worker, and
+// a file with a great many hits has its groups' hits put in order group by group rather
+// than all at once. Each way must judge a group alike.
+TEST(StoreFindings, AGroupIsJudgedAlikeHoweverItsHitsWereLaidOut) {
+  ThreeGroups made;
+  MakeThreeGroups(made);
+  const FindingsPlan plan(made.ordered);
+  const std::size_t size = 0x10000 + 4 * (FindingsPlan::kInOrderLimit + 1);
+  std::vector<std::pair<std::size_t, std::uint32_t>> words = TablesAndStrays(made.values);
+  const std::vector<std::uint8_t> quiet = WordsAt(size, words);
+  // The same file with a filler's value in every word past its first 64 KiB: more hits
+  // than a file has whose hits are put in order all at once.
+  for (std::size_t at = 0x10000; at < size; at += 4) words.push_back({at, made.values[80 + (at / 4) % 100]});
+  const std::vector<std::uint8_t> busy = WordsAt(size, words);
+
+  ScanNotices notices;
+  ScanHits oneThread, split, busyHits;
+  ASSERT_EQ(ScanWorker(quiet, made.ordered.store(), oneThread, notices), ScanOutcome::Complete);
+  ScanOptions ranges;
+  ranges.threads = 4;
+  ranges.rangeSize = 4096;
+  ASSERT_EQ(ScanWorker(quiet, made.ordered.store(), split, notices, ranges), ScanOutcome::Complete);
+  // The one-thread scan's hits recorded again entry by entry, the last touched first:
+  // each entry's list is as before, but the order the hits were recorded in is no
+  // longer the order of their offsets (as when a split scan's threads took its ranges
+  // out of turn).
+  ScanHits byEntry;
+  ASSERT_TRUE(byEntry.ClearAllHits(made.ordered.store()));
+  const std::span<const TouchedEntry> touched = oneThread.touchedEntries();
+  for (std::size_t t = touched.size(); t-- > 0;) {
+    std::vector<std::uint32_t> offsets;
+    for (const HitNode* n = oneThread.NextHit(touched[t].entry, nullptr); n != nullptr;
+         n = oneThread.NextHit(touched[t].entry, n)) {
+      offsets.push_back(n->item);
+    }
+    for (std::size_t i = offsets.size(); i-- > 0;) ASSERT_TRUE(byEntry.AddHit(touched[t].entry, offsets[i]));
+  }
+  ASSERT_EQ(ScanWorker(busy, made.ordered.store(), busyHits, notices), ScanOutcome::Complete);
+
+  const std::vector<GroupFinding> want = plan.Build(oneThread, size);
+  // Table and Other little-endian, then Table big-endian, each one whole occurrence.
+  ASSERT_EQ(want.size(), 3u);
+  ASSERT_EQ(want[0].occurrences.size(), 1u);
+  EXPECT_EQ(want[0].occurrences[0].first, 0x4000u);
+  EXPECT_EQ(want[0].occurrences[0].distinct, 48u);
+  EXPECT_TRUE(want[0].present());
+  ASSERT_EQ(want[2].occurrences.size(), 1u);
+  EXPECT_EQ(want[2].input.order, ByteOrder::Big);
+  EXPECT_EQ(want[2].occurrences[0].first, 0x8000u);
+  ExpectSameFindings(plan.Build(split, size), want);
+  ExpectSameFindings(plan.Build(byEntry, size), want);
+  // The filler's findings come after the others'; the rest are the quiet file's.
+  std::vector<GroupFinding> crowded = plan.Build(busyHits, size);
+  ASSERT_EQ(crowded.size(), 4u);
+  EXPECT_GT(crowded[2].hits, FindingsPlan::kInOrderLimit);
+  std::erase_if(crowded, [](const GroupFinding& f) { return f.input.group == 2; });
+  ExpectSameFindings(crowded, want);
 }
 
 // A thread keeps its working memory from one build of findings to the next: a file
