@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <math.h>
+#include <span>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -82,30 +84,52 @@ double Step(double* m, std::uint32_t top, double p, double q) {
   return highest;
 }
 
+// The same distribution as the general loop in TailFor (below) for a tail of `Need`
+// buckets, Need small: the buckets live in registers and every one is stepped for each
+// value, the zero ones above the highest as well, which leaves them zero (0 q + 0 p), so
+// the numbers are the general loop's to the bit at a fraction of its bookkeeping.
+template <std::uint32_t Need>
+void SmallDistribution(std::span<const double> chances, double* mass) {
+  double m[Need + 1] = {1.0};
+  for (const double p : chances) {
+    const double q = 1.0 - p;
+    m[Need] += m[Need - 1] * p;  // "Need or more" stays there
+    for (std::uint32_t j = Need - 1; j >= 1; --j) {
+      const double s = m[j] * q + m[j - 1] * p;
+      m[j] = s < kNegligible ? 0.0 : s;
+    }
+    m[0] *= q;
+  }
+  for (std::uint32_t j = 0; j <= Need; ++j) mass[j] = m[j];
+}
+
+template <std::uint32_t... Needs>
+constexpr auto SmallDistributions(std::integer_sequence<std::uint32_t, Needs...>) {
+  return std::array<void (*)(std::span<const double>, double*), sizeof...(Needs)>{&SmallDistribution<Needs + 1>...};
+}
+
+// Tails of at most this many buckets take SmallDistribution.
+constexpr std::uint32_t kSmallTail = 8;
+
 }  // namespace
 
 namespace {
 
 bool IsWeakReading(std::uint32_t value) {
-  if (value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits) {
-    return true;
-  }
-  const std::uint8_t b[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                             static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  int distinct = 1;
-  for (int i = 1; i < 4; ++i) {
-    bool seen = false;
-    for (int j = 0; j < i; ++j) seen |= b[j] == b[i];
-    distinct += seen ? 0 : 1;
-  }
-  if (distinct <= 2) return true;
+  // Each test reads the four bytes at once: the answers vary from value to value, and
+  // branches on them would be mispredicted about as often as taken.
+  const bool small =
+      value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits;
+  const std::uint32_t b0 = value & 0xFF, b1 = value >> 8 & 0xFF, b2 = value >> 16 & 0xFF, b3 = value >> 24;
+  const int distinct = 1 + (b1 != b0) + (b2 != b0 && b2 != b1) + (b3 != b0 && b3 != b1 && b3 != b2);
   // Bytes in arithmetic progression of a small step ("ABCD", 31 2A 23 1C): text and
   // index tables. Wider steps are rare in data, and MD5's and SHA-1's initial words
   // (01 23 45 67, F0 E1 D2 C3) are made of them.
-  const std::uint8_t step = static_cast<std::uint8_t>(b[1] - b[0]);
+  const std::uint8_t step = static_cast<std::uint8_t>(b1 - b0);
   const int size = step < 128 ? step : 256 - step;
-  return size <= finding_thresholds::kWeakProgressionStep && static_cast<std::uint8_t>(b[2] - b[1]) == step &&
-         static_cast<std::uint8_t>(b[3] - b[2]) == step;
+  const bool progression = (size <= finding_thresholds::kWeakProgressionStep) &
+                           (static_cast<std::uint8_t>(b2 - b1) == step) & (static_cast<std::uint8_t>(b3 - b2) == step);
+  return small | (distinct <= 2) | progression;
 }
 
 }  // namespace
@@ -292,6 +316,11 @@ const ChanceModel::Tail& ChanceModel::TailFor(std::uint64_t window, std::uint32_
   double* m = mass.data();
   m[0] = 1.0;
   std::uint32_t top = 0;
+  static constexpr auto kSmall = SmallDistributions(std::make_integer_sequence<std::uint32_t, kSmallTail>());
+  if (need <= kSmallTail) {
+    kSmall[need - 1](chances_, m);
+    chances_.clear();  // the general loop below has nothing left to do
+  }
   for (const double p : chances_) {
     const double q = 1.0 - p;
     m[need] += m[need - 1] * p;  // "need or more" stays there

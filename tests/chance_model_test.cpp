@@ -85,7 +85,8 @@ TEST(ChanceModel, WeakValuesSpeakOnlyByFillingTheWords) {
 // The bound against the tail it stands for, worked out here plainly: P(need or more of
 // the values fall in the window), times the starts and the widths. Asked in an order
 // that makes the model reuse, widen and skip its tails (whole tables of a thousand
-// values ask far past where the tail is zero), over counts that differ per value.
+// values ask far past where the tail is zero, narrow windows for a few values are built
+// on their own), over counts that differ per value.
 TEST(ChanceModel, TheCoOccurrenceBoundIsThePoissonBinomialTail) {
   const std::uint64_t offsets = (3u << 20) - 3;
   std::vector<ChanceModel::Value> values;
@@ -110,7 +111,9 @@ TEST(ChanceModel, TheCoOccurrenceBoundIsThePoissonBinomialTail) {
   ChanceModel model(values, offsets);
   struct Ask {
     std::uint32_t strong, span;
-  } asks[] = {{900, 4096}, {3, 4096}, {40, 4096}, {2, 64}, {17, 64}, {200, 1024}, {120, 65536}, {6, 65536}};
+  } asks[] = {{900, 4096}, {3, 4096}, {40, 4096}, {2, 64}, {17, 64}, {200, 1024}, {120, 65536}, {6, 65536},
+               // Windows asked first for a few values: tails of a few buckets, built apart.
+               {4, 16}, {5, 32}, {9, 128}, {7, 256}};
   model.Expect(900, 4096);
   for (const Ask& a : asks) {
     SCOPED_TRACE(testing::Message() << a.strong << " values within " << a.span);
