@@ -111,15 +111,20 @@ constexpr auto SmallDistributions(std::integer_sequence<std::uint32_t, Needs...>
 // Tails of at most this many buckets take SmallDistribution.
 constexpr std::uint32_t kSmallTail = 8;
 
+// At most kWeakSignificantBits significant bits shifted into place.
+bool HasFewBits(std::uint32_t value) {
+  return value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits;
+}
+
 }  // namespace
 
-namespace {
-
-bool IsWeakReading(std::uint32_t value) {
-  // Each test reads the four bytes at once: the answers vary from value to value, and
-  // branches on them would be mispredicted about as often as taken.
-  const bool small =
-      value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits;
+// Weakness belongs to the four bytes, not to the order they are read in: 0x00008801 is
+// a 16-bit number, but the same bytes two places on in a table of small integers read
+// 0x01880000, a 9-bit one. The distinct bytes and a progression's step read the same
+// either way round; only the significant bits are asked of both orders. Each test reads
+// the four bytes at once: the answers vary from value to value, and branches on them
+// would be mispredicted about as often as taken.
+bool IsWeakValue(std::uint32_t value) {
   const std::uint32_t b0 = value & 0xFF, b1 = value >> 8 & 0xFF, b2 = value >> 16 & 0xFF, b3 = value >> 24;
   const int distinct = 1 + (b1 != b0) + (b2 != b0 && b2 != b1) + (b3 != b0 && b3 != b1 && b3 != b2);
   // Bytes in arithmetic progression of a small step ("ABCD", 31 2A 23 1C): text and
@@ -129,16 +134,7 @@ bool IsWeakReading(std::uint32_t value) {
   const int size = step < 128 ? step : 256 - step;
   const bool progression = (size <= finding_thresholds::kWeakProgressionStep) &
                            (static_cast<std::uint8_t>(b2 - b1) == step) & (static_cast<std::uint8_t>(b3 - b2) == step);
-  return small | (distinct <= 2) | progression;
-}
-
-}  // namespace
-
-// Weakness belongs to the four bytes, not to the order they are read in: 0x00008801 is
-// a 16-bit number, but the same bytes two places on in a table of small integers read
-// 0x01880000, a 9-bit one.
-bool IsWeakValue(std::uint32_t value) {
-  return IsWeakReading(value) || IsWeakReading(SwapBytes(value));
+  return HasFewBits(value) | HasFewBits(SwapBytes(value)) | (distinct <= 2) | progression;
 }
 
 void ChanceModel::Reset(std::span<const Value> values, std::uint64_t offsets) {

@@ -4,7 +4,6 @@
 #include <bit>
 #include <numeric>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/text_order.h"
@@ -133,12 +132,24 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
   const std::vector<std::uint16_t>& totals = ordered.source().perGroupTotals();
   groups_.resize(store.groupCount());
   std::vector<std::uint32_t> references(store.groupCount(), 0);
-  // Per group, its distinct entries with the description of its first reference to each.
-  std::vector<std::unordered_map<std::uint16_t, std::uint16_t>> blockOf(store.groupCount());  // desc -> block
-  std::vector<std::vector<std::string>> blockNames(store.groupCount());
+  // Room for each group's values, from its references counted when the store was built.
+  const std::vector<std::uint16_t>& counted = store.perGroupTotals();
+  if (counted.size() == groups_.size()) {
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      groups_[g].input.values.reserve(counted[g]);
+      groups_[g].members.reserve(counted[g]);
+    }
+  }
+  std::vector<ByteOrder> orderOf(store.groupCount());
+  for (std::size_t g = 0; g < orderOf.size(); ++g) orderOf[g] = ordered.Origin(static_cast<std::uint16_t>(g)).order;
+  // Per group, its distinct entries, each with the description of its first reference to
+  // it held where its block goes until the blocks are numbered below.
+  std::size_t descriptions = store.descriptions().size();
   // Each entry's references lie in a list of their own: asking for a later entry's ahead
   // keeps the walk from waiting on memory at every entry.
   constexpr std::uint32_t kAhead = 16;
+  referenceStart_.assign(std::size_t{store.entryCount()} + 1, 0);
+  references_.reserve(store.entryCount());
   for (std::uint32_t e = 0; e < store.entryCount(); ++e) {
     const ValueEntry& entry = store.entry(e);
     if (e + kAhead < store.entryCount()) __builtin_prefetch(store.entry(e + kAhead).refs.data());
@@ -147,13 +158,29 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
       ++references[ref.group];
       Group& group = groups_[ref.group];
       if (!group.members.empty() && group.members.back().entry == e) continue;
-      const OrderedGroup origin = ordered.Origin(ref.group);
-      const auto [it, added] =
-          blockOf[ref.group].try_emplace(ref.desc, static_cast<std::uint16_t>(blockNames[ref.group].size()));
-      if (added) blockNames[ref.group].push_back(store.description(ref.desc));
-      const std::uint32_t defined = origin.order == ByteOrder::Big ? SwapBytes(entry.value) : entry.value;
-      group.input.values.push_back({defined, it->second, 0});
+      const std::uint32_t defined = orderOf[ref.group] == ByteOrder::Big ? SwapBytes(entry.value) : entry.value;
+      group.input.values.push_back({defined, ref.desc, 0});
       group.members.push_back({e});
+      references_.push_back({ref.group, static_cast<std::uint32_t>(group.members.size() - 1)});
+      descriptions = std::max<std::size_t>(descriptions, std::size_t{ref.desc} + 1);
+    }
+    referenceStart_[e + 1] = static_cast<std::uint32_t>(references_.size());
+  }
+  // A group's blocks are its descriptions in the order its values first name them: a
+  // description's block in the group it was last met in, one group at a time.
+  constexpr std::uint32_t kNoGroup = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> namedIn(descriptions, kNoGroup);
+  std::vector<std::uint16_t> blockOf(descriptions, 0);
+  std::vector<std::vector<std::string>> blockNames(store.groupCount());
+  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+    for (FindingValue& v : groups_[g].input.values) {
+      const std::uint16_t desc = v.block;
+      if (namedIn[desc] != g) {
+        namedIn[desc] = g;
+        blockOf[desc] = static_cast<std::uint16_t>(blockNames[g].size());
+        blockNames[g].push_back(desc < store.descriptions().size() ? store.description(desc) : std::string());
+      }
+      v.block = blockOf[desc];
     }
   }
   for (std::size_t g = 0; g < groups_.size(); ++g) {
@@ -168,18 +195,6 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
     groups_[g].shape = FindingsBuilder::Shape(input);
     groups_[g].blockValues.assign(input.blocks.size(), 0);
     for (const FindingValue& v : input.values) ++groups_[g].blockValues[v.block];
-  }
-  referenceStart_.assign(std::size_t{store.entryCount()} + 1, 0);
-  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
-    for (const Member& m : groups_[g].members) ++referenceStart_[m.entry + 1];
-  }
-  for (std::size_t e = 0; e < store.entryCount(); ++e) referenceStart_[e + 1] += referenceStart_[e];
-  references_.resize(referenceStart_.back());
-  std::vector<std::uint32_t> next(referenceStart_.begin(), referenceStart_.end() - 1);
-  for (std::uint32_t g = 0; g < groups_.size(); ++g) {
-    for (std::uint32_t v = 0; v < groups_[g].members.size(); ++v) {
-      references_[next[groups_[g].members[v].entry]++] = {g, v};
-    }
   }
 }
 
