@@ -1,13 +1,14 @@
 // vantorel-findings-bench [--no-zeros] DATABASE [FILE...]: what reading both byte orders and building
-// the findings cost. For each file (by default a concatenation of real binaries, and
-// libcrypto): a plain pass over the mapped bytes, the library's scan on one thread with
-// 5,000 of the database's values read little-endian and read in both orders, and the
-// findings of that scan; then the findings of a scan of zeros with 0x00000000 in the
-// database (a hit at every offset), unless --no-zeros. Each file is measured with the 5,000 values and
-// with the whole database. Best of five runs or more; a Markdown table on standard
-// output.
+// the findings cost. For each file (by default libcrypto), with 5,000 of the database's
+// values and with the whole database: a plain pass over the mapped bytes, the library's
+// scan on one thread read little-endian and read in both orders, and the findings of
+// that scan. Then a scan of each file as the command line makes it, with and without
+// the findings; then the findings of a scan of zeros with 0x00000000 in the database (a
+// hit at every offset), unless --no-zeros. Best of five runs or more; Markdown tables on
+// standard output.
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,10 +30,10 @@ double Now() {
 // Best of five runs, or of as many as fit in a fifth of a second (up to 200), so that a
 // step of a millisecond is not judged by five samples of a loaded machine.
 template <typename F>
-double Best(F&& run) {
+double Best(F&& run, int atLeast = 5) {
   double best = 1e30;
   const double begin = Now();
-  for (int i = 0; i < 200 && (i < 5 || Now() - begin < 0.2); ++i) {
+  for (int i = 0; i < 200 && (i < atLeast || Now() - begin < 0.2); ++i) {
     const double start = Now();
     run();
     best = std::min(best, Now() - start);
@@ -61,18 +62,52 @@ bool Subset(const ConstantStore& source, std::size_t count, ConstantStore& out) 
   return true;
 }
 
+ScanOptions OneThread() {
+  ScanOptions options;
+  options.threads = 1;
+  return options;
+}
+
+// A scan of one file as `vantorel scan FILE` makes it, on one thread: the database read
+// from its file and prepared for both orders, the file scanned, and, for the findings,
+// their plan and the findings of the scan.
+struct OneFileRun {
+  double scan = 0, withFindings = 0;
+};
+
+bool MeasureOneFileRun(const char* database, std::span<const std::uint8_t> view, OneFileRun& run) {
+  bool ok = true;
+  auto scan = [&](bool findings) {
+    ConstantStore store;
+    OrderedStore ordered;
+    ScanHits hits;
+    ScanNotices quiet;
+    if (store.Load(database) != kStatusOk || !ordered.Build(store, ByteOrders::Both) ||
+        ScanWorker(view, ordered.store(), hits, quiet, OneThread()) != ScanOutcome::Complete) {
+      ok = false;
+      return;
+    }
+    if (findings) ok &= !FindingsPlan(ordered).Build(hits, view.size()).empty();
+  };
+  // In turn, so that a machine that slows down or speeds up does so for both.
+  run.scan = run.withFindings = 1e30;
+  for (int i = 0; i < 25; ++i) {
+    for (const bool findings : {false, true}) {
+      const double start = Now();
+      scan(findings);
+      double& best = findings ? run.withFindings : run.scan;
+      best = std::min(best, Now() - start);
+    }
+  }
+  return ok;
+}
+
 struct Row {
   std::string file;
   double mib = 0, read = 0, little = 0, both = 0, findings = 0, plan = 0;
   std::uint64_t hits = 0;
   std::size_t groups = 0;
 };
-
-ScanOptions OneThread() {
-  ScanOptions options;
-  options.threads = 1;
-  return options;
-}
 
 bool Measure(const ConstantStore& values, const std::string& path, Row& row) {
   MappedFile file;
@@ -142,6 +177,20 @@ int main(int argc, char** argv) {
                   row.both / row.little, row.both / row.read, static_cast<unsigned long long>(row.hits),
                   1e3 * row.findings, 100.0 * row.findings / row.both, 1e3 * row.plan);
     }
+  }
+  std::printf("\n## A scan of one file, as `vantorel scan` makes it\n\nOne thread, the whole database: read from "
+              "its file and prepared for both orders, then the file scanned; with the findings, their plan (made "
+              "once a database) and the findings of the scan as well. Milliseconds, best of 25 runs of each, taken in turn.\n\n"
+              "| file | read, prepare, scan | with the findings | the findings add |\n|---|---:|---:|---:|\n");
+  for (const std::string& path : files) {
+    MappedFile file;
+    OneFileRun run;
+    if (file.OpenRead(path.c_str()) == nullptr || file.size() < 4 || !MeasureOneFileRun(argv[1], file.bytes(), run)) {
+      std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
+      continue;
+    }
+    std::printf("| %s | %.1f | %.1f | %.1f%% |\n", path.substr(path.find_last_of('/') + 1).c_str(), 1e3 * run.scan,
+                1e3 * run.withFindings, 100.0 * (run.withFindings - run.scan) / run.scan);
   }
   if (!withZeros) return 0;
   // Zeros with 0x00000000 in the database: a hit at every offset, all of one value.
