@@ -134,7 +134,8 @@ bool IsWeakValue(std::uint32_t value) {
   const int size = step < 128 ? step : 256 - step;
   const bool progression = (size <= finding_thresholds::kWeakProgressionStep) &
                            (static_cast<std::uint8_t>(b2 - b1) == step) & (static_cast<std::uint8_t>(b3 - b2) == step);
-  return HasFewBits(value) | HasFewBits(SwapBytes(value)) | (distinct <= 2) | progression;
+  const bool fewBits = HasFewBits(value), fewBitsSwapped = HasFewBits(SwapBytes(value));
+  return fewBits | fewBitsSwapped | (distinct <= 2) | progression;
 }
 
 void ChanceModel::Reset(std::span<const Value> values, std::uint64_t offsets) {
