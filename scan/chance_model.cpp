@@ -111,9 +111,10 @@ constexpr auto SmallDistributions(std::integer_sequence<std::uint32_t, Needs...>
 // Tails of at most this many buckets take SmallDistribution.
 constexpr std::uint32_t kSmallTail = 8;
 
-// At most kWeakSignificantBits significant bits shifted into place.
+// At most kWeakSignificantBits significant bits shifted into place (0 has none: its
+// trailing zeros, 32, taken modulo 32 leave it as it is).
 bool HasFewBits(std::uint32_t value) {
-  return value == 0 || std::bit_width(value >> std::countr_zero(value)) <= finding_thresholds::kWeakSignificantBits;
+  return value >> (std::countr_zero(value) & 31) < (std::uint32_t{1} << finding_thresholds::kWeakSignificantBits);
 }
 
 }  // namespace
