@@ -186,8 +186,9 @@ TEST_F(ScanTest, JsonListsGroupsWithAndWithoutHitsInEveryByteOrder) {
     }
   }
   // The percentage table lists each group in each order read, by name, the big-endian
-  // rows under their own names; the same value read either way round counts as little.
-  // (Totals are left out: a big-endian row counts only the values that differ swapped.)
+  // rows under their own names; the same value read either way round counts as little,
+  // but each row counts against the whole group (Zeta's one value reads the same either
+  // way round: its big-endian row is 0 of 1, not 0 of 0).
   const ChildResult summary =
       Vantorel({"scan", "--db", kDatabase, "--json", "--summary", "--byte-order", "both", file});
   ASSERT_EQ(summary.exitCode, 0) << Describe(summary);
@@ -206,6 +207,7 @@ TEST_F(ScanTest, JsonListsGroupsWithAndWithoutHitsInEveryByteOrder) {
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(row.Find("name")->text, expected[i].name);
     EXPECT_EQ(row.Find("found")->integer, expected[i].found);
+    EXPECT_EQ(row.Find("total")->integer, expected[i].total);
     EXPECT_EQ(row.Find("percent")->text, expected[i].percent);
   }
 }
