@@ -208,7 +208,56 @@ void FindingsBuilder::Holders::Grow() {
   }
 }
 
+// An occurrence that lies over a table of another group in the same order, reaching at
+// most kLendReach bytes past it, with more distinct values and as many strong values or
+// more, takes that table's chance when it is less than its own: those bytes are no
+// chance either way, and this group's values there are more than the other's. Which group the
+// table is then belongs to the sharing below (SHA-1's five initial words hold MD5's
+// four: each group judged alone, MD5's four words, rare in the file, came out a table
+// and SHA-1's five, beside round constants found all over the code, did not). Only
+// tables judged on their own lend their chance. As many values are not enough: SHA-256's
+// and BLAKE2s's initial words are the same eight, and where code stores them the place
+// tells nothing of whose they are.
+void FindingsBuilder::LendTableChances() {
+  std::vector<Lender>& tables = lenders_;
+  tables.clear();
+  for (std::size_t i = 0; i < findings_.size(); ++i) {
+    for (const Occurrence& o : findings_[i].occurrences) {
+      if (IsTable(o)) tables.push_back({o.first, o.last, o.distinct, o.strong, o.chance, i});
+    }
+  }
+  if (tables.empty()) return;
+  std::sort(tables.begin(), tables.end(), [](const Lender& a, const Lender& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < findings_.size(); ++i) {
+    GroupFinding& finding = findings_[i];
+    bool lent = false;
+    for (Occurrence& o : finding.occurrences) {
+      if (IsTable(o)) continue;
+      auto it = std::lower_bound(tables.begin(), tables.end(), o.first,
+                                 [](const Lender& t, std::uint32_t first) { return t.first < first; });
+      for (; it != tables.end() && it->first <= o.last; ++it) {
+        const GroupFinding& other = findings_[it->finding];
+        if (it->finding == i || other.input.order != finding.input.order || it->last > o.last) continue;
+        if (o.last - o.first > it->last - it->first + finding_thresholds::kLendReach) continue;
+        if (o.distinct <= it->distinct || o.strong < it->strong || it->chance >= o.chance) continue;
+        o.chance = it->chance;
+        lent = true;
+      }
+    }
+    if (!lent) continue;
+    for (std::size_t k = 0; k < finding.occurrences.size(); ++k) {
+      const Occurrence& o = finding.occurrences[k];
+      const Occurrence& best = finding.occurrences[static_cast<std::size_t>(finding.best)];
+      if (o.chance < best.chance || (o.chance == best.chance && o.distinct > best.distinct)) {
+        finding.best = static_cast<int>(k);
+      }
+    }
+    finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
+  }
+}
+
 std::vector<GroupFinding> FindingsBuilder::Finish() {
+  LendTableChances();
   std::vector<std::size_t>& candidates = candidates_;
   candidates.clear();
   coverage_.assign(findings_.size(), 0.0);

@@ -163,6 +163,9 @@ class FindingsBuilder {
   // What Finish weighs the findings by, kept apart from them for the file: for finding
   // i, its blocks' distinct values and the strong values in an occurrence (indexes into
   // input.values, ascending), at [end[i], end[i + 1]) of each list.
+  // Lets an occurrence take the chance of a table of another group it lies over (see
+  // findings.cpp); run before the verdicts are weighed.
+  void LendTableChances();
   std::span<const std::uint32_t> BlockValuesOf(std::size_t finding) const;
   std::span<const std::uint32_t> StrongInOccurrenceOf(std::size_t finding) const;
 
@@ -176,6 +179,13 @@ class FindingsBuilder {
   std::vector<ChanceModel::Value> valueHits_;
   Holders holders_;
   std::vector<std::size_t> candidates_, taken_;
+  // The tables that lend their chance (see LendTableChances), by first offset.
+  struct Lender {
+    std::uint32_t first, last, distinct, strong;
+    double chance;
+    std::size_t finding;
+  };
+  std::vector<Lender> lenders_;
   std::vector<double> coverage_;
 };
 

@@ -21,6 +21,7 @@ struct PlacedGroup {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> hits = {};
   ByteOrder order = ByteOrder::Little;
   int group = -1;  // the group's number when it is another's in the other order; else its index
+  std::vector<std::uint16_t> blockOf = {};  // each value's block; all in one when empty
 };
 
 // A table of `values[from .. from+n)` at `base`, stride 4.
@@ -37,10 +38,17 @@ std::vector<GroupFinding> Judge(std::vector<PlacedGroup> groups, std::uint64_t f
     input.group = static_cast<std::uint16_t>(placed.group >= 0 ? placed.group : static_cast<int>(g));
     input.order = placed.order;
     input.total = static_cast<std::uint32_t>(placed.values.size());
-    input.blocks = {"table"};
+    std::vector<std::string> blocks = {"table"};
+    for (const std::uint16_t b : placed.blockOf) {
+      while (blocks.size() <= b) blocks.push_back("block " + std::to_string(blocks.size()));
+    }
+    input.blocks = BlockNames(blocks);
     std::vector<std::uint32_t> counts(placed.values.size(), 0);
     for (const auto& hit : placed.hits) ++counts[hit.second];
-    for (std::size_t v = 0; v < placed.values.size(); ++v) input.values.push_back({placed.values[v], 0, counts[v]});
+    for (std::size_t v = 0; v < placed.values.size(); ++v) {
+      const std::uint16_t block = v < placed.blockOf.size() ? placed.blockOf[v] : 0;
+      input.values.push_back({placed.values[v], block, counts[v]});
+    }
     GroupHits hits = builder.Open(input, HitDirection::Ascending);
     for (const auto& [offset, value] : placed.hits) hits.Add(offset, value);
     builder.Close(std::move(input), std::move(hits));
@@ -184,6 +192,54 @@ TEST(Findings, AReadingInsideTheSameGroupsTableInTheOtherOrderIsSharedWithIt) {
     EXPECT_TRUE(got[1].tableLikely);
     EXPECT_EQ(got[1].present(), c.bigPresent);
     EXPECT_EQ(got[1].sharedWith, c.bigPresent ? std::vector<std::size_t>{} : std::vector<std::size_t>{0});
+  }
+}
+
+// SHA-1's five initial words begin with MD5's four. In a small file where SHA-1's round
+// constants are immediates all over the code, MD5's four words alone are a table by
+// their own chance and SHA-1's five are not: the five, holding the four and a word
+// more, take the four's chance, and the table is SHA-1's. Not when they hold no more
+// than the four, nor when the fifth word lies further off than a few words.
+TEST(Findings, AnOccurrenceHoldingAnotherGroupsTableAndMoreTakesItsChance) {
+  const std::uint32_t size = 64u << 10;
+  PlacedGroup four{"MD5-like", StrongValues(0, 4)};
+  PlaceTable(four, 0x2000, 0, 4);
+  // Five initial words in block 0, four round constants in block 1, each of those
+  // forty times at places far apart.
+  auto fiveWith = [&](std::uint32_t fifthAt) {
+    PlacedGroup five{"SHA-1-like", StrongValues(0, 5), {}, ByteOrder::Little, -1, {0, 0, 0, 0, 0, 1, 1, 1, 1}};
+    for (std::uint32_t k = 0; k < 4; ++k) five.values.push_back(Strong(50 + k));
+    PlaceTable(five, 0x2000, 0, 4);
+    if (fifthAt != 0) five.hits.push_back({fifthAt, 4});
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      for (std::uint32_t i = 0; i < 40; ++i) five.hits.push_back({0x3000 + 1000 * i + 250 * k, 5 + k});
+    }
+    return five;
+  };
+  // Each alone: the four words are a table, the five are not.
+  const std::vector<GroupFinding> fourAlone = Judge({four}, size);
+  ASSERT_TRUE(fourAlone[0].present());
+  ASSERT_FALSE(Judge({fiveWith(0x2010)}, size)[0].tableLikely);
+
+  struct Case {
+    const char* what;
+    std::uint32_t fifthAt;  // 0: none
+    bool fiveTakesIt;
+  } cases[] = {
+      {"the fifth word next to the four", 0x2010, true},
+      {"no fifth word", 0, false},
+      {"the fifth word five words past the four", 0x2020, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<GroupFinding> got = Judge({four, fiveWith(c.fifthAt)}, size);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].present(), c.fiveTakesIt);
+    EXPECT_EQ(got[0].present(), !c.fiveTakesIt);
+    if (c.fiveTakesIt) {
+      EXPECT_EQ(got[0].sharedWith, std::vector<std::size_t>{1});
+      EXPECT_EQ(got[1].bestChance(), fourAlone[0].bestChance());
+    }
   }
 }
 
