@@ -40,10 +40,10 @@ inline constexpr int kWeakSignificantBits = 16;
 // SHA-512's, hold the same share of each.
 inline constexpr double kOwnTableShare = 1.5;
 
-// An occurrence that holds a table of another group, with more distinct values, takes
-// that table's chance when it reaches at most this many bytes past the table: four
-// words more at most, as SHA-1's five initial words hold MD5's four. Tables laid end to
-// end (DES's byte permutations) are not one table read twice.
+// An occurrence that holds a table of another group takes that table's chance (see
+// FindingsBuilder::LendTableChances) only when it reaches at most this many bytes past
+// the table: four words more at most, as SHA-1's five initial words hold MD5's four.
+// Tables laid end to end (DES's byte permutations) are not one table read twice.
 inline constexpr std::uint32_t kLendReach = 16;
 
 // Bytes in arithmetic progression are weak when the step is at most this (either way).

@@ -209,15 +209,33 @@ void FindingsBuilder::Holders::Grow() {
 }
 
 // An occurrence that lies over a table of another group in the same order, reaching at
-// most kLendReach bytes past it, with more distinct values and as many strong values or
-// more, takes that table's chance when it is less than its own: those bytes are no
-// chance either way, and this group's values there are more than the other's. Which group the
-// table is then belongs to the sharing below (SHA-1's five initial words hold MD5's
-// four: each group judged alone, MD5's four words, rare in the file, came out a table
-// and SHA-1's five, beside round constants found all over the code, did not). Only
-// tables judged on their own lend their chance. As many values are not enough: SHA-256's
-// and BLAKE2s's initial words are the same eight, and where code stores them the place
-// tells nothing of whose they are.
+// most kLendReach bytes past it, with as many strong values or more, takes that table's
+// chance when it is less than its own: those bytes are no chance either way. It needs
+// more distinct values than the table (SHA-1's five initial words hold MD5's four: each
+// group judged alone, MD5's four words, rare in the file, came out a table and SHA-1's
+// five, beside round constants found all over the code, did not), or as many when its
+// group is a table elsewhere and holds every value the other group found (MD5, a table
+// by its sines, over MD4 found only by MD5's initial words). As many values are not
+// enough otherwise: BLAKE2b's initial words are SHA-512's, and where BLAKE2b found its
+// permutation bytes too, those words tell nothing of whose they are. Which group the
+// table then is belongs to the sharing below. Only tables judged on their own lend
+// their chance.
+namespace {
+
+// Whether `holder` holds, as read, every value `other` found.
+bool HoldsFoundValues(const GroupFinding& holder, const GroupFinding& other) {
+  std::vector<std::uint32_t> held;
+  held.reserve(holder.input.values.size());
+  for (const FindingValue& v : holder.input.values) held.push_back(AsRead(v, holder.input.order));
+  std::sort(held.begin(), held.end());
+  for (const std::uint32_t k : other.foundValues) {
+    if (!std::binary_search(held.begin(), held.end(), AsRead(other.input.values[k], other.input.order))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void FindingsBuilder::LendTableChances() {
   std::vector<Lender>& tables = lenders_;
   tables.clear();
@@ -230,6 +248,10 @@ void FindingsBuilder::LendTableChances() {
   std::sort(tables.begin(), tables.end(), [](const Lender& a, const Lender& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < findings_.size(); ++i) {
     GroupFinding& finding = findings_[i];
+    // A group judged a table elsewhere may take a table of no fewer values when it holds
+    // every value the other group found, as MD5 does MD4's initial words (BLAKE2b's
+    // initial words are SHA-512's, but its permutation bytes are not).
+    const bool elsewhere = finding.tableLikely;
     bool lent = false;
     for (Occurrence& o : finding.occurrences) {
       if (IsTable(o)) continue;
@@ -239,7 +261,8 @@ void FindingsBuilder::LendTableChances() {
         const GroupFinding& other = findings_[it->finding];
         if (it->finding == i || other.input.order != finding.input.order || it->last > o.last) continue;
         if (o.last - o.first > it->last - it->first + finding_thresholds::kLendReach) continue;
-        if (o.distinct <= it->distinct || o.strong < it->strong || it->chance >= o.chance) continue;
+        if (o.distinct < it->distinct || o.strong < it->strong || it->chance >= o.chance) continue;
+        if (o.distinct == it->distinct && !(elsewhere && HoldsFoundValues(finding, other))) continue;
         o.chance = it->chance;
         lent = true;
       }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "scan/finding_thresholds.h"
 #include "scan/findings_orders.h"
 #include "store/constant_store.h"
 
@@ -195,50 +197,74 @@ TEST(Findings, AReadingInsideTheSameGroupsTableInTheOtherOrderIsSharedWithIt) {
   }
 }
 
-// SHA-1's five initial words begin with MD5's four. In a small file where SHA-1's round
-// constants are immediates all over the code, MD5's four words alone are a table by
-// their own chance and SHA-1's five are not: the five, holding the four and a word
-// more, take the four's chance, and the table is SHA-1's. Not when they hold no more
-// than the four, nor when the fifth word lies further off than a few words.
-TEST(Findings, AnOccurrenceHoldingAnotherGroupsTableAndMoreTakesItsChance) {
+// SHA-1's five initial words begin with MD5's four, and MD5's four are MD4's. In a small
+// file where a group's other values are immediates all over the code, its initial
+// words are no table by its own chance, while a group that found only those words is
+// one. The occurrence that holds the other's table takes its chance when it holds a
+// word more, next to it (SHA-1 over MD5), or as many words when its group is a table
+// elsewhere and holds every value the other found (MD5 over MD4); not when the other
+// found a value of its own too (BLAKE2b's initial words are SHA-512's, its permutation
+// bytes are not), nor when the extra word lies further off than a few words.
+TEST(Findings, AnOccurrenceHoldingAnotherGroupsTableTakesItsChance) {
   const std::uint32_t size = 64u << 10;
-  PlacedGroup four{"MD5-like", StrongValues(0, 4)};
-  PlaceTable(four, 0x2000, 0, 4);
-  // Five initial words in block 0, four round constants in block 1, each of those
-  // forty times at places far apart.
-  auto fiveWith = [&](std::uint32_t fifthAt) {
-    PlacedGroup five{"SHA-1-like", StrongValues(0, 5), {}, ByteOrder::Little, -1, {0, 0, 0, 0, 0, 1, 1, 1, 1}};
-    for (std::uint32_t k = 0; k < 4; ++k) five.values.push_back(Strong(50 + k));
-    PlaceTable(five, 0x2000, 0, 4);
-    if (fifthAt != 0) five.hits.push_back({fifthAt, 4});
-    for (std::uint32_t k = 0; k < 4; ++k) {
-      for (std::uint32_t i = 0; i < 40; ++i) five.hits.push_back({0x3000 + 1000 * i + 250 * k, 5 + k});
-    }
-    return five;
-  };
-  // Each alone: the four words are a table, the five are not.
-  const std::vector<GroupFinding> fourAlone = Judge({four}, size);
-  ASSERT_TRUE(fourAlone[0].present());
-  ASSERT_FALSE(Judge({fiveWith(0x2010)}, size)[0].tableLikely);
-
   struct Case {
     const char* what;
-    std::uint32_t fifthAt;  // 0: none
-    bool fiveTakesIt;
+    std::uint32_t fifthAt;  // the holder's fifth initial word, 0 for none
+    bool tableElsewhere;    // the holder has a table of its own elsewhere
+    bool otherFoundMore;    // the four's group found a value the holder lacks
+    bool holderTakesIt;
   } cases[] = {
-      {"the fifth word next to the four", 0x2010, true},
-      {"no fifth word", 0, false},
-      {"the fifth word five words past the four", 0x2020, false},
+      {"a fifth word next to the four", 0x2010, false, false, true},
+      {"no fifth word", 0, false, false, false},
+      {"the fifth word five words past the four", 0x2020, false, false, false},
+      {"no fifth word, a table elsewhere", 0, true, false, true},
+      {"no fifth word, a table elsewhere, the other found more", 0, true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<GroupFinding> got = Judge({four, fiveWith(c.fifthAt)}, size);
+    // The four's group: the four words and a value the holder lacks.
+    PlacedGroup four{"four", StrongValues(0, 4), {}, ByteOrder::Little, -1, {0, 0, 0, 0, 1}};
+    four.values.push_back(Strong(90));
+    PlaceTable(four, 0x2000, 0, 4);
+    if (c.otherFoundMore) four.hits.push_back({0x9000, 4});
+    // The holder: five initial words (block 0), four round constants forty times each at
+    // places far apart (block 1), sixteen more values laid whole at 0x8000 (block 2).
+    PlacedGroup holder{"holder", StrongValues(0, 5), {}, ByteOrder::Little, -1, {0, 0, 0, 0, 0}};
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      holder.values.push_back(Strong(50 + k));
+      holder.blockOf.push_back(1);
+    }
+    for (std::uint32_t k = 0; k < 16; ++k) {
+      holder.values.push_back(Strong(100 + k));
+      holder.blockOf.push_back(2);
+    }
+    PlaceTable(holder, 0x2000, 0, 4);
+    if (c.fifthAt != 0) holder.hits.push_back({c.fifthAt, 4});
+    for (std::uint32_t k = 0; k < 4; ++k) {
+      for (std::uint32_t i = 0; i < 40; ++i) holder.hits.push_back({0x3000 + 1000 * i + 250 * k, 5 + k});
+    }
+    if (c.tableElsewhere) PlaceTable(holder, 0x8000, 9, 16);
+    // Each alone: the four words are a table, the holder's are not.
+    const std::vector<GroupFinding> fourAlone = Judge({four}, size);
+    ASSERT_TRUE(fourAlone[0].present());
+    const std::vector<GroupFinding> holderAlone = Judge({holder}, size);
+    for (const Occurrence& o : holderAlone[0].occurrences) {
+      if (o.first == 0x2000) {
+        ASSERT_GT(o.chance, finding_thresholds::kPresentChance);
+      }
+    }
+    ASSERT_EQ(holderAlone[0].tableLikely, c.tableElsewhere);
+
+    const std::vector<GroupFinding> got = Judge({four, holder}, size);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[1].present(), c.fiveTakesIt);
-    EXPECT_EQ(got[0].present(), !c.fiveTakesIt);
-    if (c.fiveTakesIt) {
+    EXPECT_EQ(got[0].present(), !c.holderTakesIt);
+    EXPECT_EQ(got[1].present(), c.holderTakesIt || c.tableElsewhere);
+    if (c.holderTakesIt) {
       EXPECT_EQ(got[0].sharedWith, std::vector<std::size_t>{1});
-      EXPECT_EQ(got[1].bestChance(), fourAlone[0].bestChance());
+      const auto at = std::find_if(got[1].occurrences.begin(), got[1].occurrences.end(),
+                                   [](const Occurrence& o) { return o.first == 0x2000; });
+      ASSERT_NE(at, got[1].occurrences.end());
+      EXPECT_EQ(at->chance, fourAlone[0].bestChance());
     }
   }
 }

@@ -214,12 +214,9 @@ TEST(RealLibraries, DocumentedTablesAreWholeAndNothingElseIs) {
 // of RIPEMD-256's and RIPEMD-320's right line, and the other way round. In libraries that
 // hold Tiger or those RIPEMD hashes, and in libraries that hold only the MD family's
 // state, none of the groups that hold those words (MD4, MD5, SHA-1, RIPEMD-160, the MD
-// family's initial words, Tiger's initial state) may be judged present read big-endian:
-// the state is the group's that holds it as written. Libraries with Tiger show its
-// initial state present. The RIPEMD-256/320 right line's group is left out here: in
-// libtomcrypt a chance big-endian hit of its own fifth word, far from any state, gives
-// it one value more than the MD family's group, and the findings take groups with more
-// values first (data/README.md, "Groups that share values").
+// family's initial words, Tiger's initial state, the RIPEMD-256/320 right line's) may be
+// judged present read big-endian: the state is the group's that holds it as written.
+// Libraries with Tiger show its initial state present.
 TEST(RealLibraries, ByteReversedMdStatesAreNotPresentBigEndian) {
   struct Case {
     const char* file;
@@ -235,7 +232,7 @@ TEST(RealLibraries, ByteReversedMdStatesAreNotPresentBigEndian) {
   ASSERT_TRUE(ordered.Build(store, ByteOrders::Both));
   const int tiger = store.FindGroup(CatalogGroup("tiger_initial").name);
   std::set<int> lookAlikes;
-  for (const char* stem : {"md4", "md5", "sha1", "ripemd160", "md_initial", "tiger_initial"}) {
+  for (const char* stem : {"md4", "md5", "sha1", "ripemd160", "md_initial", "tiger_initial", "ripemd256_320"}) {
     lookAlikes.insert(store.FindGroup(CatalogGroup(stem).name));
   }
   ASSERT_EQ(lookAlikes.count(-1), 0u);
