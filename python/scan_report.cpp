@@ -111,13 +111,13 @@ void ReportFormat(const AddressMap& map, ScanReport& report) {
   }
 }
 
-ScanReport BuildReport(const OrderedStore& ordered, const ScanHits& hits, const AddressMap& map,
+ScanReport BuildReport(const OrderedStore& ordered, const FindingsPlan& plan, const ScanHits& hits, const AddressMap& map,
                        const SectionMap& peMap, std::uint64_t size, ScanOutcome outcome, bool withHits) {
   ScanReport report;
   report.size = size;
   report.end = outcome == ScanOutcome::Complete ? ScanEnd::Complete : ScanEnd::OutOfMemory;
   ReportFormat(map, report);
-  const std::vector<GroupFinding> findings = FindingsFromScan(ordered, hits, size);
+  const std::vector<GroupFinding> findings = plan.Build(hits, size);
   ReportGroups(ordered, findings, map, report);
   if (withHits) ReportHits(ordered, hits, peMap, map, report);
   return report;
@@ -125,16 +125,18 @@ ScanReport BuildReport(const OrderedStore& ordered, const ScanHits& hits, const 
 
 }  // namespace
 
-ScanReport ScanView(const OrderedStore& ordered, std::span<const std::uint8_t> view, bool withHits) {
+ScanReport ScanView(const OrderedStore& ordered, const FindingsPlan& plan, std::span<const std::uint8_t> view,
+                    bool withHits) {
   SectionMap map;
   map.BuildSectionMap(view);
   ScanHits hits;
   ScanNotices quiet;
   const ScanOutcome outcome = ScanWorker(view, ordered.store(), hits, quiet);
-  return BuildReport(ordered, hits, BuildAddressMap(view), map, view.size(), outcome, withHits);
+  return BuildReport(ordered, plan, hits, BuildAddressMap(view), map, view.size(), outcome, withHits);
 }
 
-FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, ScanReport& report) {
+FileScan ScanFile(const OrderedStore& ordered, const FindingsPlan& plan, const char* path, bool withHits,
+                  ScanReport& report) {
   ScanSession session;
   const ScanStart begun = session.Begin(path);
   if (begun == ScanStart::TooShort) return FileScan::TooShort;
@@ -145,7 +147,8 @@ FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, 
   const ScanOutcome outcome = session.Run(ordered.store(), quiet);
   session.Finish();
   if (session.fileChanged()) return FileScan::Changed;
-  report = BuildReport(ordered, session.hits(), addresses, session.sectionMap(), session.size(), outcome, withHits);
+  report =
+      BuildReport(ordered, plan, session.hits(), addresses, session.sectionMap(), session.size(), outcome, withHits);
   return FileScan::Scanned;
 }
 

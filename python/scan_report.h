@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scan/findings_orders.h"
+#include "scan/store_findings.h"
 
 namespace vantorel::python {
 
@@ -96,11 +97,14 @@ enum class FileScan {
   Changed,     // it was cut while it was read, so the hits are not the file's
 };
 
-// Scans `view` (at least 4 bytes) against `ordered` (not changed meanwhile). Throws
-// std::bad_alloc when the report itself cannot be built.
-ScanReport ScanView(const OrderedStore& ordered, std::span<const std::uint8_t> view, bool withHits);
+// Scans `view` (at least 4 bytes) against `ordered` (not changed meanwhile), judging
+// the hits by `plan`, made from `ordered`. Throws std::bad_alloc when the report itself
+// cannot be built.
+ScanReport ScanView(const OrderedStore& ordered, const FindingsPlan& plan, std::span<const std::uint8_t> view,
+                    bool withHits);
 
 // Maps the file at `path` read-only, scans it as ScanView does and unmaps it.
-FileScan ScanFile(const OrderedStore& ordered, const char* path, bool withHits, ScanReport& report);
+FileScan ScanFile(const OrderedStore& ordered, const FindingsPlan& plan, const char* path, bool withHits,
+                  ScanReport& report);
 
 }  // namespace vantorel::python

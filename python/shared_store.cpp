@@ -123,12 +123,13 @@ std::uint32_t SharedStore::entryCount() const {
   return store_.entryCount();
 }
 
-const OrderedStore& SharedStore::Ordered(ByteOrders orders) const {
+const SharedStore::Prepared& SharedStore::Ordered(ByteOrders orders) const {
   std::lock_guard guard(orderedLock_);
-  std::unique_ptr<OrderedStore>& slot = ordered_[static_cast<std::size_t>(orders)];
+  std::unique_ptr<Prepared>& slot = ordered_[static_cast<std::size_t>(orders)];
   if (!slot) {
-    auto built = std::make_unique<OrderedStore>();
-    if (!built->Build(store_, orders)) throw std::bad_alloc();
+    auto built = std::make_unique<Prepared>();
+    if (!built->ordered.Build(store_, orders)) throw std::bad_alloc();
+    built->plan = std::make_unique<FindingsPlan>(built->ordered);
     slot = std::move(built);
   }
   return *slot;
@@ -136,17 +137,19 @@ const OrderedStore& SharedStore::Ordered(ByteOrders orders) const {
 
 ScanReport SharedStore::ScanBytes(std::span<const std::uint8_t> view, ByteOrders orders, bool withHits) const {
   std::shared_lock reader(lock_);
-  return ScanView(Ordered(orders), view, withHits);
+  const Prepared& prepared = Ordered(orders);
+  return ScanView(prepared.ordered, *prepared.plan, view, withHits);
 }
 
 FileScan SharedStore::ScanPath(const std::string& path, ByteOrders orders, bool withHits, ScanReport& report) const {
   std::shared_lock reader(lock_);
-  return ScanFile(Ordered(orders), path.c_str(), withHits, report);
+  const Prepared& prepared = Ordered(orders);
+  return ScanFile(prepared.ordered, *prepared.plan, path.c_str(), withHits, report);
 }
 
 void SharedStore::Changed() {
   std::lock_guard guard(orderedLock_);
-  for (std::unique_ptr<OrderedStore>& slot : ordered_) slot.reset();
+  for (std::unique_ptr<Prepared>& slot : ordered_) slot.reset();
 }
 
 }  // namespace vantorel::python

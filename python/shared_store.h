@@ -17,6 +17,7 @@
 
 #include "python/scan_report.h"
 #include "scan/findings_orders.h"
+#include "scan/store_findings.h"
 #include "store/constant_store.h"
 
 namespace vantorel::python {
@@ -68,9 +69,15 @@ class SharedStore {
   FileScan ScanPath(const std::string& path, ByteOrders orders, bool withHits, ScanReport& report) const;
 
  private:
-  // The store read in `orders`, built on first use and kept until the database
-  // changes. Called with lock_ held (shared or alone).
-  const OrderedStore& Ordered(ByteOrders orders) const;
+  // The store read in `orders` and the plan its findings are judged by, made on first
+  // use and kept until the database changes: a scan of a small file would otherwise
+  // spend most of its time making the plan again.
+  struct Prepared {
+    OrderedStore ordered;
+    std::unique_ptr<FindingsPlan> plan;
+  };
+  // Called with lock_ held (shared or alone).
+  const Prepared& Ordered(ByteOrders orders) const;
   // Drops the ordered stores; called with lock_ held alone, before store_ changes.
   void Changed();
 
@@ -80,7 +87,7 @@ class SharedStore {
   std::vector<std::string> pending_;  // definitions (code page 1251) added since then
   // One per ByteOrders value; reset by every change of store_ (which holds lock_ alone).
   mutable std::mutex orderedLock_;
-  mutable std::array<std::unique_ptr<OrderedStore>, 3> ordered_;
+  mutable std::array<std::unique_ptr<Prepared>, 3> ordered_;
 };
 
 }  // namespace vantorel::python
