@@ -21,8 +21,11 @@ class FindingsPlan {
 
   // One finding per group and byte order with at least one hit, in the ordered store's
   // group order, from `hits`, a scan of the ordered store over a file of `fileSize`
-  // bytes. Every hit is read once; no copy of them is made. Groups and values are named
-  // as the source database defines them.
+  // bytes. Groups and values are named as the source database defines them. The memory
+  // it takes beyond the findings goes with the hits up to kInOrderLimit of them, and
+  // past that with the hits of one group at a time, or none for a group of over 4,096
+  // hits (whose lists are merged where they lie): a file of zeros with a hit at every
+  // offset costs no copy of its hits.
   std::vector<GroupFinding> Build(const ScanHits& hits, std::uint64_t fileSize) const;
 
   // A file with at most this many hits of groups (a hit counted once for each group that
