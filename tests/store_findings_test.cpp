@@ -53,23 +53,24 @@ void ExpectSameFindings(const std::vector<GroupFinding>& got, const std::vector<
   }
 }
 
-// Three groups of values spread over the 32-bit space: "Table" (values 0-63: block k of
-// 48, block h of 16), "Other" (64-79) and "Filler" (80-179), read in both orders.
-struct ThreeGroups {
+// Groups of values spread over the 32-bit space, read in both orders: "Table" (values
+// 0-63: block k of 48, block h of 16), "Other" (64-79) and, with `filler`, "Filler"
+// (80-179).
+struct Groups {
   ConstantStore source;
   std::vector<std::uint32_t> values;
   OrderedStore ordered;
 };
 
-void MakeThreeGroups(ThreeGroups& made) {
+void MakeGroups(Groups& made, bool filler) {
   const int table = made.source.AppendGroup("Table");
   const int other = made.source.AppendGroup("Other");
-  const int filler = made.source.AppendGroup("Filler");
+  const int fill = filler ? made.source.AppendGroup("Filler") : -1;
   const int k = made.source.FindOrAppendDescription("k");
   const int h = made.source.FindOrAppendDescription("h");
-  for (std::uint32_t i = 1; i <= 180; ++i) made.values.push_back(i * 0x9E3779B1u);
+  for (std::uint32_t i = 1; i <= (filler ? 180u : 80u); ++i) made.values.push_back(i * 0x9E3779B1u);
   for (std::size_t i = 0; i < made.values.size(); ++i) {
-    const int group = i < 64 ? table : i < 80 ? other : filler;
+    const int group = i < 64 ? table : i < 80 ? other : fill;
     ASSERT_TRUE(made.source.AddValue(made.values[i], static_cast<std::uint16_t>(group),
                                      static_cast<std::uint16_t>(i < 48 ? k : h)));
   }
@@ -92,8 +93,8 @@ std::vector<std::pair<std::size_t, std::uint32_t>> TablesAndStrays(const std::ve
 // a file with a great many hits has its groups' hits put in order group by group rather
 // than all at once. Each way must judge a group alike.
 TEST(StoreFindings, AGroupIsJudgedAlikeHoweverItsHitsWereLaidOut) {
-  ThreeGroups made;
-  MakeThreeGroups(made);
+  Groups made;
+  MakeGroups(made, true);
   const FindingsPlan plan(made.ordered);
   const std::size_t size = 0x10000 + 4 * (FindingsPlan::kInOrderLimit + 1);
   std::vector<std::pair<std::size_t, std::uint32_t>> words = TablesAndStrays(made.values);
@@ -151,22 +152,10 @@ TEST(StoreFindings, AGroupIsJudgedAlikeHoweverItsHitsWereLaidOut) {
 // judged after one that hit every value of every group, in both byte orders, must come
 // out exactly as on a thread that judged nothing before.
 TEST(StoreFindings, AFileIsJudgedAlikeWhateverTheThreadJudgedBefore) {
-  ConstantStore source;
-  const int table = source.AppendGroup("Table");
-  const int other = source.AppendGroup("Other");
-  const int k = source.FindOrAppendDescription("k");
-  const int h = source.FindOrAppendDescription("h");
-  std::vector<std::uint32_t> values;
-  for (std::uint32_t i = 1; i <= 80; ++i) values.push_back(i * 0x9E3779B1u);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const bool inTable = i < 64;
-    ASSERT_TRUE(source.AddValue(values[i], static_cast<std::uint16_t>(inTable ? table : other),
-                                static_cast<std::uint16_t>(i < 48 ? k : h)));
-  }
-  source.SortValues();
-  source.RecomputeTotals();
-  OrderedStore ordered;
-  ASSERT_TRUE(ordered.Build(source, ByteOrders::Both));
+  Groups made;
+  MakeGroups(made, false);
+  const std::vector<std::uint32_t>& values = made.values;
+  const OrderedStore& ordered = made.ordered;
   const FindingsPlan plan(ordered);
 
   std::vector<std::pair<std::size_t, std::uint32_t>> many;
@@ -176,12 +165,7 @@ TEST(StoreFindings, AFileIsJudgedAlikeWhateverTheThreadJudgedBefore) {
     many.push_back({at + 4, __builtin_bswap32(v)});
   }
   const std::vector<std::uint8_t> busy = WordsAt(1u << 20, many);
-  // The table's first block whole, part of it big-endian, and a few values scattered.
-  std::vector<std::pair<std::size_t, std::uint32_t>> few = {{3, values[70]}, {4001, values[75]}, {9000, values[50]}};
-  for (std::size_t i = 0; i < 48; ++i) few.push_back({0x4000 + 4 * i, values[i]});
-  for (std::size_t i = 0; i < 12; ++i) few.push_back({0x8000 + 8 * i, __builtin_bswap32(values[i + 20])});
-  for (std::size_t i = 0; i < 6; ++i) few.push_back({0xC000 + 12 * i, values[64 + i]});
-  const std::vector<std::uint8_t> quiet = WordsAt(64u << 10, few);
+  const std::vector<std::uint8_t> quiet = WordsAt(64u << 10, TablesAndStrays(values));
 
   ScanNotices notices;
   ScanHits quietHits;
