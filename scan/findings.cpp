@@ -73,6 +73,25 @@ void FindingsBuilder::Close(FindingInput input, GroupHits hits) {
   CloseFound(std::move(input), all, blockValues, std::move(hits));
 }
 
+namespace {
+
+// The finding's best occurrence, the first of least chance (of more distinct values
+// among equals), and whether it is a table.
+void JudgeBest(GroupFinding& finding) {
+  finding.best = -1;
+  for (std::size_t i = 0; i < finding.occurrences.size(); ++i) {
+    const Occurrence& o = finding.occurrences[i];
+    if (finding.best >= 0) {
+      const Occurrence& best = finding.occurrences[static_cast<std::size_t>(finding.best)];
+      if (o.chance > best.chance || (o.chance == best.chance && o.distinct <= best.distinct)) continue;
+    }
+    finding.best = static_cast<int>(i);
+  }
+  finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
+}
+
+}  // namespace
+
 void FindingsBuilder::CloseFound(FindingInput input, std::span<const std::uint32_t> found,
                                  std::span<const std::uint32_t> blockValues, GroupHits hits) {
   findings_.emplace_back();
@@ -102,19 +121,8 @@ void FindingsBuilder::CloseFound(FindingInput input, std::span<const std::uint32
     if (model.WithoutCoOccurrence(o) < finding_thresholds::kChanceFloor) continue;
     model.Expect(o.strong, o.span());
   }
-  for (std::size_t i = 0; i < finding.occurrences.size(); ++i) {
-    Occurrence& o = finding.occurrences[i];
-    o.chance = model.Chance(o);
-    if (finding.best < 0) {
-      finding.best = static_cast<int>(i);
-      continue;
-    }
-    const Occurrence& best = finding.occurrences[static_cast<std::size_t>(finding.best)];
-    if (o.chance < best.chance || (o.chance == best.chance && o.distinct > best.distinct)) {
-      finding.best = static_cast<int>(i);
-    }
-  }
-  finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
+  for (Occurrence& o : finding.occurrences) o.chance = model.Chance(o);
+  JudgeBest(finding);
   blockValues_.insert(blockValues_.end(), blockValues.begin(), blockValues.end());
   blockValuesEnd_.push_back(blockValues_.size());
   strongInOccurrenceEnd_.push_back(strongInOccurrence_.size());
@@ -267,15 +275,7 @@ void FindingsBuilder::LendTableChances() {
         lent = true;
       }
     }
-    if (!lent) continue;
-    for (std::size_t k = 0; k < finding.occurrences.size(); ++k) {
-      const Occurrence& o = finding.occurrences[k];
-      const Occurrence& best = finding.occurrences[static_cast<std::size_t>(finding.best)];
-      if (o.chance < best.chance || (o.chance == best.chance && o.distinct > best.distinct)) {
-        finding.best = static_cast<int>(k);
-      }
-    }
-    finding.tableLikely = finding.bestChance() < finding_thresholds::kPresentChance;
+    if (lent) JudgeBest(finding);
   }
 }
 
