@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "scan/findings_orders.h"
 #include "scan/scan_engine.h"
 #include "scan/store_findings.h"
+#include "tests/word_files.h"
 
 namespace vantorel {
 namespace {
@@ -125,11 +125,6 @@ TEST(ScanHits, FollowStoreMatchesByValueWhateverTheNewTableHolds) {
 }
 
 
-std::vector<std::uint8_t> WordsAt(std::size_t size, const std::vector<std::pair<std::size_t, std::uint32_t>>& words) {
-  std::vector<std::uint8_t> bytes(size, 0xA5);
-  for (const auto& [at, value] : words) std::memcpy(bytes.data() + at, &value, sizeof value);
-  return bytes;
-}
 
 std::vector<std::uint32_t> Touched(const ScanHits& hits) {
   std::vector<std::uint32_t> out;
@@ -159,13 +154,7 @@ TEST(ScanHits, ReusedAfterAFileWithManyHitsGivesTheFreshResult) {
   const FindingsPlan plan(ordered);
 
   // Every value over and over, in both byte orders.
-  std::vector<std::pair<std::size_t, std::uint32_t>> many;
-  for (std::size_t at = 0; at + 8 <= (1u << 20); at += 8) {
-    const std::uint32_t v = values[(at / 8) % values.size()];
-    many.push_back({at, v});
-    many.push_back({at + 4, __builtin_bswap32(v)});
-  }
-  const std::vector<std::uint8_t> busy = WordsAt(1u << 20, many);
+  const std::vector<std::uint8_t> busy = EveryValueInBothOrders(values, 1u << 20);
   // A few scattered values and the first 20 of the table laid out whole.
   std::vector<std::pair<std::size_t, std::uint32_t>> few = {{3, values[50]}, {4001, values[60]}};
   for (std::size_t i = 0; i < 20; ++i) few.push_back({9000 + 4 * i, values[i]});

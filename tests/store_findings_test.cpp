@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <span>
 #include <thread>
 #include <vector>
@@ -10,15 +9,11 @@
 #include "scan/findings_orders.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
+#include "tests/word_files.h"
 
 namespace vantorel {
 namespace {
 
-std::vector<std::uint8_t> WordsAt(std::size_t size, const std::vector<std::pair<std::size_t, std::uint32_t>>& words) {
-  std::vector<std::uint8_t> bytes(size, 0xA5);
-  for (const auto& [at, value] : words) std::memcpy(bytes.data() + at, &value, sizeof value);
-  return bytes;
-}
 
 void ExpectSameFindings(const std::vector<GroupFinding>& got, const std::vector<GroupFinding>& want) {
   ASSERT_EQ(got.size(), want.size());
@@ -158,13 +153,8 @@ TEST(StoreFindings, AFileIsJudgedAlikeWhateverTheThreadJudgedBefore) {
   const OrderedStore& ordered = made.ordered;
   const FindingsPlan plan(ordered);
 
-  std::vector<std::pair<std::size_t, std::uint32_t>> many;
-  for (std::size_t at = 0; at + 8 <= (1u << 20); at += 8) {
-    const std::uint32_t v = values[(at / 8) % values.size()];
-    many.push_back({at, v});
-    many.push_back({at + 4, __builtin_bswap32(v)});
-  }
-  const std::vector<std::uint8_t> busy = WordsAt(1u << 20, many);
+  // Every value over and over, in both byte orders.
+  const std::vector<std::uint8_t> busy = EveryValueInBothOrders(values, 1u << 20);
   const std::vector<std::uint8_t> quiet = WordsAt(64u << 10, TablesAndStrays(values));
 
   ScanNotices notices;
