@@ -146,37 +146,51 @@ class Runner {
 };
 
 // One input's standard output: held while short; past the bound, once the input's turn
-// has come, written straight out.
+// has come, written out in chunks as it is made. A chunk, not each piece: a long report
+// is made of many small pieces, and on Windows every write to standard output asks the
+// system whether it is a console (a round trip to the server under Wine). What is held
+// when the report ends is printed with it, in its turn.
 class TurnSink final : public TextSink {
  public:
   TurnSink(Runner& runner, std::size_t index) : runner_(runner), index_(index) {}
 
   void Write(std::string_view text) override {
+    held_.append(text);
     if (streaming_) {
-      WriteOut(text);
-      endsLine_ = text.empty() ? endsLine_ : text.back() == '\n';
+      if (held_.size() >= kStreamedChunkBytes) WriteHeld();
       return;
     }
-    held_.append(text);
     if (held_.size() <= kHeldReportBytes) return;
     runner_.AwaitTurn(index_);
     streaming_ = true;
-    WriteOut(held_);
-    endsLine_ = held_.back() == '\n';
+    WriteHeld();
+    // The bound's worth of memory goes back; chunks need far less.
     std::string().swap(held_);
   }
 
-  // Drops what is held. When part of the report is out already, ends its line so that
-  // what follows starts one of its own.
+  // Drops what is held. When part of the report is out already, what is held goes out
+  // too and its line is ended, so that what follows starts one of its own.
   void Abandon() {
+    if (streaming_) {
+      WriteHeld();
+      if (!endsLine_) WriteOut("\n");
+      endsLine_ = true;
+    }
     std::string().swap(held_);
-    if (streaming_ && !endsLine_) WriteOut("\n");
-    endsLine_ = true;
   }
 
   std::string& held() { return held_; }
 
  private:
+  static constexpr std::size_t kStreamedChunkBytes = std::size_t{64} << 10;
+
+  void WriteHeld() {
+    if (held_.empty()) return;
+    WriteOut(held_);
+    endsLine_ = held_.back() == '\n';
+    held_.clear();
+  }
+
   Runner& runner_;
   const std::size_t index_;
   std::string held_;

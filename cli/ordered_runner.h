@@ -8,9 +8,9 @@
 // on the calling thread.
 //
 // A report is held in memory only while it is short: one that grows past a small bound
-// waits, with its scan, until every report before it is printed, and then goes straight
-// to standard output as it is made. A report that runs out of memory, or fails in any
-// other way, becomes that input's failure; no exception leaves a worker.
+// waits, with its scan, until every report before it is printed, and then goes to
+// standard output as it is made, a chunk at a time. A report that runs out of memory, or
+// fails in any other way, becomes that input's failure; no exception leaves a worker.
 #pragma once
 
 #include <functional>

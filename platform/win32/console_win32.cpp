@@ -7,6 +7,30 @@
 
 namespace vantorel {
 
+namespace {
+
+// Whether a stream's handle is a console is asked of the system once per handle, not for
+// every write: a report is written in many small pieces, the answer cannot change while
+// the handle is open, and under Wine each question is a round trip to its server. One
+// answer is kept per stream; the callers serialise their writes, so no lock is needed.
+struct ConsoleAnswer {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  bool console = false;
+};
+
+bool IsConsole(std::FILE* stream, HANDLE handle) {
+  static ConsoleAnswer answers[2];
+  ConsoleAnswer& answer = answers[stream == stderr ? 1 : 0];
+  if (answer.handle != handle) {
+    DWORD mode = 0;
+    answer.console = GetConsoleMode(handle, &mode) != 0;
+    answer.handle = handle;
+  }
+  return answer.console;
+}
+
+}  // namespace
+
 // UTF-8 bytes written to a console rely on its code page being 65001, which would have
 // to be changed for the whole console (and so for the shell after this program), and a
 // character split between two writes of the C library's text mode shows as garbage on
@@ -17,9 +41,7 @@ ConsoleWrite WriteToConsole(std::FILE* stream, std::string_view text) {
   if (fd < 0) return ConsoleWrite::NotConsole;
   const intptr_t os = _get_osfhandle(fd);
   HANDLE console = reinterpret_cast<HANDLE>(os);
-  DWORD mode = 0;
-  if (os == -1 || console == nullptr || !GetConsoleMode(console, &mode))
-    return ConsoleWrite::NotConsole;
+  if (os == -1 || console == nullptr || !IsConsole(stream, console)) return ConsoleWrite::NotConsole;
   if (text.empty()) return ConsoleWrite::Written;
   if (std::fflush(stream) != 0) return ConsoleWrite::Failed;
   // A buffer of its own, no allocation: the out-of-memory message comes this way too. A

@@ -68,6 +68,7 @@ HANDLE OpenInherited(const std::string& path, bool write) {
 std::string FileText(const std::string& path) {
   const Bytes bytes = ReadFileBytes(path);
   std::string text;
+  text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
     text += static_cast<char>(bytes[i]);
