@@ -14,23 +14,16 @@ constexpr std::size_t kSpillSize = 64u << 10;
 // report.
 constexpr std::size_t kLargestKept = 1u << 20;
 
-// The buffer the last writer on this thread gave back.
-std::string& SpareBuffer() {
-  thread_local std::string spare;
-  return spare;
-}
-
 }  // namespace
 
-JsonWriter::JsonWriter(TextSink& sink) : sink_(sink) {
-  out_.swap(SpareBuffer());
+JsonWriter::JsonWriter(TextSink& sink)
+    : sink_(sink), buffer_(ScratchPool<std::string>::Shared().Take()), out_(*buffer_) {
   out_.clear();
 }
 
 JsonWriter::~JsonWriter() {
   Flush();
-  std::string& spare = SpareBuffer();
-  if (out_.capacity() > spare.capacity() && out_.capacity() <= kLargestKept) spare.swap(out_);
+  if (out_.capacity() > kLargestKept) std::string().swap(out_);
 }
 
 void JsonWriter::Spill() {

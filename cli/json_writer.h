@@ -2,8 +2,8 @@
 // long line never sits whole in memory. Strings given as code page 1251 come out as
 // UTF-8; strings given as UTF-8 have every byte that is not well-formed UTF-8 replaced
 // by U+FFFD, so the output is always valid JSON in UTF-8. One writer per output line;
-// not thread-safe. A writer takes over the text buffer the last writer of its thread
-// left, so a worker writing report after report does not grow a new one each time.
+// not thread-safe. A writer takes a text buffer an earlier writer gave back, so a worker
+// writing report after report does not grow a new one each time.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cli/output.h"
+#include "platform/scratch_pool.h"
 
 namespace vantorel::cli {
 
@@ -45,7 +46,8 @@ class JsonWriter {
   void Escaped(std::string_view utf8);
   void Spill();
   TextSink& sink_;
-  std::string out_;
+  const ScratchPool<std::string>::Lease buffer_;
+  std::string& out_;  // the leased buffer
   bool first_ = true;
   bool afterKey_ = false;
 };

@@ -6,6 +6,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/scratch_pool.h"
 #include "platform/text_order.h"
 #include "scan/finding_thresholds.h"
 
@@ -200,9 +201,9 @@ FindingsPlan::FindingsPlan(const OrderedStore& ordered) {
 
 namespace {
 
-// What one thread's builds of findings keep from file to file for their memory: a
-// corpus's files are judged one after another on each worker, and most of the work of a
-// small file would otherwise be allocating.
+// What a build of findings leaves for the next one, from a pool shared by the threads
+// that build them: a corpus's files are judged one after another on each worker, and
+// most of the work of a small file would otherwise be allocating.
 struct BuildScratch {
   FindingsBuilder builder{0};
   std::vector<std::uint64_t> touched;
@@ -222,7 +223,8 @@ struct BuildScratch {
 }  // namespace
 
 std::vector<GroupFinding> FindingsPlan::Build(const ScanHits& scan, std::uint64_t fileSize) const {
-  thread_local BuildScratch scratch;
+  const ScratchPool<BuildScratch>::Lease lease = ScratchPool<BuildScratch>::Shared().Take();
+  BuildScratch& scratch = *lease;
   // Which values of which groups have hits, from the entries the scan touched: the work
   // goes with the values found, not with the size of the store or of the groups.
   std::vector<std::uint32_t>& foundStart = scratch.foundStart;
