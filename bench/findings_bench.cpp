@@ -16,6 +16,7 @@
 #include "scan/findings_orders.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_hits.h"
+#include "scan/plan_ahead.h"
 #include "scan/store_findings.h"
 #include "store/constant_store.h"
 #include "store/mapped_file.h"
@@ -68,38 +69,59 @@ ScanOptions OneThread() {
   return options;
 }
 
-// A scan of one file as `vantorel scan FILE` makes it, on one thread: the database read
-// from its file and prepared for both orders, the file scanned, and, for the findings,
-// their plan and the findings of the scan.
+// A scan of one file as `vantorel scan FILE` makes it: the database read from its file
+// and prepared for both orders, the file scanned on one thread, and, for the findings,
+// their plan and the findings of the scan: the plan made on the same thread after the
+// scan, or (as the command line makes it) on a second thread during the scan. Each
+// phase is timed on its own and the medians kept: the reading and preparing, most of a
+// run, moves by more from run to run than the findings cost.
 struct OneFileRun {
-  double scan = 0, withFindings = 0;
+  double prepare = 0;       // the database read and prepared
+  double scan = 0;          // the scan alone
+  double planAfter = 0;     // the scan, then the plan and the findings
+  double planAlongside = 0; // the scan with the plan made alongside, then the findings
 };
+
+enum class RunKind { ScanOnly, PlanAfter, PlanAlongside };
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
 
 bool MeasureOneFileRun(const char* database, std::span<const std::uint8_t> view, OneFileRun& run) {
   bool ok = true;
-  auto scan = [&](bool findings) {
+  std::vector<double> prepared, scanned[3];
+  auto scan = [&](RunKind kind) {
+    const double start = Now();
     ConstantStore store;
     OrderedStore ordered;
     ScanHits hits;
     ScanNotices quiet;
-    if (store.Load(database) != kStatusOk || !ordered.Build(store, ByteOrders::Both) ||
-        ScanWorker(view, ordered.store(), hits, quiet, OneThread()) != ScanOutcome::Complete) {
+    if (store.Load(database) != kStatusOk || !ordered.Build(store, ByteOrders::Both)) {
       ok = false;
       return;
     }
-    if (findings) ok &= !FindingsPlan(ordered).Build(hits, view.size()).empty();
-  };
-  // In turn, so that a machine that slows down or speeds up does so for both.
-  run.scan = run.withFindings = 1e30;
-  for (int i = 0; i < 25; ++i) {
-    for (const bool findings : {false, true}) {
-      const double start = Now();
-      scan(findings);
-      double& best = findings ? run.withFindings : run.scan;
-      best = std::min(best, Now() - start);
+    const double ready = Now();
+    PlanAhead ahead(ordered, kind == RunKind::PlanAlongside ? PlanStart::Now : PlanStart::OnFirstUse);
+    if (ScanWorker(view, ordered.store(), hits, quiet, OneThread()) != ScanOutcome::Complete) {
+      ok = false;
+      return;
     }
+    if (kind != RunKind::ScanOnly) ok &= !ahead.Get().Build(hits, view.size()).empty();
+    prepared.push_back(ready - start);
+    scanned[static_cast<int>(kind)].push_back(Now() - ready);
+  };
+  // In turn, so that a machine that slows down or speeds up does so for all three.
+  for (int i = 0; i < 25; ++i) {
+    for (const RunKind kind : {RunKind::ScanOnly, RunKind::PlanAfter, RunKind::PlanAlongside}) scan(kind);
   }
-  return ok;
+  if (!ok) return false;
+  run.prepare = Median(prepared);
+  run.scan = Median(scanned[0]);
+  run.planAfter = Median(scanned[1]);
+  run.planAlongside = Median(scanned[2]);
+  return true;
 }
 
 struct Row {
@@ -178,10 +200,14 @@ int main(int argc, char** argv) {
                   1e3 * row.findings, 100.0 * row.findings / row.both, 1e3 * row.plan);
     }
   }
-  std::printf("\n## A scan of one file, as `vantorel scan` makes it\n\nOne thread, the whole database: read from "
-              "its file and prepared for both orders, then the file scanned; with the findings, their plan (made "
-              "once a database) and the findings of the scan as well. Milliseconds, best of 25 runs of each, taken in turn.\n\n"
-              "| file | read, prepare, scan | with the findings | the findings add |\n|---|---:|---:|---:|\n");
+  std::printf("\n## A scan of one file, as `vantorel scan` makes it\n\nThe whole database: read from its file and "
+              "prepared for both orders, then the file scanned on one thread; with the findings, their plan (made once a "
+              "database) and the findings of the scan as well, the plan made after the scan on the same thread, or on a "
+              "second thread while the file is scanned, as the command line makes it (elapsed time: this needs two "
+              "processors). Milliseconds, the median of 25 runs of each, taken in turn; what the findings add is counted "
+              "against the whole run without them.\n\n"
+              "| file | read, prepare | scan | scan, plan, findings | the findings add | scan with the plan "
+              "alongside, findings | the findings add |\n|---|---:|---:|---:|---:|---:|---:|\n");
   for (const std::string& path : files) {
     MappedFile file;
     OneFileRun run;
@@ -189,8 +215,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vantorel-findings-bench: cannot scan %s\n", path.c_str());
       continue;
     }
-    std::printf("| %s | %.1f | %.1f | %.1f%% |\n", path.substr(path.find_last_of('/') + 1).c_str(), 1e3 * run.scan,
-                1e3 * run.withFindings, 100.0 * (run.withFindings - run.scan) / run.scan);
+    const double whole = run.prepare + run.scan;
+    std::printf("| %s | %.1f | %.2f | %.2f | %.1f%% | %.2f | %.1f%% |\n", path.substr(path.find_last_of('/') + 1).c_str(),
+                1e3 * run.prepare, 1e3 * run.scan, 1e3 * run.planAfter, 100.0 * (run.planAfter - run.scan) / whole,
+                1e3 * run.planAlongside, 100.0 * (run.planAlongside - run.scan) / whole);
   }
   if (!withZeros) return 0;
   // Zeros with 0x00000000 in the database: a hit at every offset, all of one value.

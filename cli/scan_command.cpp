@@ -27,6 +27,7 @@
 #include "platform/thread.h"
 #include "scan/findings_orders.h"
 #include "scan/ordered_rows.h"
+#include "scan/plan_ahead.h"
 #include "scan/scan_session.h"
 #include "scan/store_findings.h"
 #include "store/constant_store.h"
@@ -87,7 +88,7 @@ bool ChooseMap(const ReportStyle& style, const Options& options, const std::stri
 // out of room for its hits.
 bool Report(const ReportStyle& style, const Options& options, const std::string& file, std::uint32_t size,
             const SectionMap& map, const AddressMap& addresses, ScanOutcome outcome, const OrderedStore& ordered,
-            const FindingsPlan& plan,
+            PlanAhead& plan,
             const ScanHits& hits, TextSink& out, TextSink& err) {
   if (outcome == ScanOutcome::OutOfMemory) {
     WriteFailure(style, {file, FileProblem::OutOfMemory, {}}, out, err);
@@ -96,7 +97,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   if (options.exportGiven) {
     // The script labelling each table judged present, and a note of those left out for
     // want of an address.
-    const std::vector<GroupFinding> findings = plan.Build(hits, size);
+    const std::vector<GroupFinding> findings = plan.Get().Build(hits, size);
     const std::vector<TableSpot> spots = PresentTables(findings, ordered.source().groupNames());
     std::size_t unplaced = 0;
     const std::vector<Label> labels = TableLabels(spots, addresses, unplaced);
@@ -121,7 +122,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
   if (style.summary || style.hits) report.rows = ReportRows(style, ordered, hits);
   std::vector<GroupFinding> findings;
   if (!style.summary) {
-    findings = plan.Build(hits, size);
+    findings = plan.Get().Build(hits, size);
     report.findings = &findings;
   }
   WriteReport(report, out);
@@ -132,7 +133,7 @@ bool Report(const ReportStyle& style, const Options& options, const std::string&
 // `session` is the caller's, reused from file to file so that its hit lists, sized to the
 // database once, are only cleared where the previous file left hits.
 bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInput& input,
-                 const OrderedStore& ordered, const FindingsPlan& plan, bool showProgress, ScanSession& session,
+                 const OrderedStore& ordered, PlanAhead& plan, bool showProgress, ScanSession& session,
                  TextSink& out, TextSink& err) {
   if (input.kind == ScanInput::Kind::Failure) {
     WriteFailure(style, input.failure, out, err);
@@ -219,7 +220,7 @@ bool ScanInputTo(const ReportStyle& style, const Options& options, const ScanInp
 class WorkerScans final : public ReportMaker {
  public:
   WorkerScans(const ReportStyle& style, const Options& options, const OrderedStore& ordered,
-              const FindingsPlan& plan)
+              PlanAhead& plan)
       : style_(style), options_(options), ordered_(ordered), plan_(plan) {}
   bool Make(const ScanInput& input, TextSink& out, TextSink& err) override {
     return !ScanInputTo(style_, options_, input, ordered_, plan_, false, session_, out, err);
@@ -233,7 +234,7 @@ class WorkerScans final : public ReportMaker {
   const ReportStyle& style_;
   const Options& options_;
   const OrderedStore& ordered_;
-  const FindingsPlan& plan_;
+  PlanAhead& plan_;
   ScanSession session_;  // this worker's, from file to file
 };
 
@@ -271,8 +272,9 @@ int RunScan(const Options& options) {
     PrintError(std::string(Say(Phrase::OutOfMemory)) + " " + Say(Phrase::PreparingDatabase));
     return kExitFailure;
   }
-  // What the findings of every file need from the database, prepared once.
-  const FindingsPlan plan(ordered);
+  // What the findings of every file need from the database, prepared once, alongside
+  // the first scan; --summary without an export needs no findings.
+  PlanAhead plan(ordered, options.summary && !options.exportGiven ? PlanStart::OnFirstUse : PlanStart::Now);
   const ReportGroups groups(ordered);
   style.groups = &groups;
   InputSource source(options);

@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fault_injection.h"
 #include "scan/findings_orders.h"
+#include "scan/plan_ahead.h"
 #include "scan/scan_engine.h"
 #include "store/constant_store.h"
 #include "tests/word_files.h"
@@ -169,6 +171,47 @@ TEST(StoreFindings, AFileIsJudgedAlikeWhateverTheThreadJudgedBefore) {
   ASSERT_EQ(ScanWorker(busy, ordered.store(), busyHits, notices), ScanOutcome::Complete);
   ASSERT_EQ(plan.Build(busyHits, busy.size()).size(), 4u);
   ExpectSameFindings(plan.Build(quietHits, quiet.size()), fresh);
+}
+
+// A plan made on a thread of its own while the caller scans, or by the first of several
+// threads that ask for it at once, or by the caller when no thread could start, is the
+// plan made in place: the same findings, and one plan for every thread that asks.
+TEST(StoreFindings, APlanMadeAheadJudgesAsThePlanMadeInPlace) {
+  Groups made;
+  MakeGroups(made, false);
+  const std::vector<std::uint8_t> file = WordsAt(64u << 10, TablesAndStrays(made.values));
+  ScanNotices notices;
+  ScanHits hits;
+  ASSERT_EQ(ScanWorker(file, made.ordered.store(), hits, notices), ScanOutcome::Complete);
+  const std::vector<GroupFinding> want = FindingsPlan(made.ordered).Build(hits, file.size());
+  ASSERT_EQ(want.size(), 3u);
+  struct Case {
+    const char* name;
+    PlanStart start;
+    bool threadFails;
+  };
+  for (const Case& c : {Case{"at once", PlanStart::Now, false}, Case{"no thread", PlanStart::Now, true},
+                        Case{"on first use", PlanStart::OnFirstUse, false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.threadFails) ArmFault(FaultPoint::ThreadStart, 1);
+    PlanAhead ahead(made.ordered, c.start);
+    DisarmFaults();
+    constexpr int kAskers = 4;
+    const FindingsPlan* plans[kAskers] = {};
+    std::vector<GroupFinding> findings[kAskers];
+    std::vector<std::thread> askers;
+    for (int t = 0; t < kAskers; ++t) {
+      askers.emplace_back([&, t] {
+        plans[t] = &ahead.Get();
+        findings[t] = plans[t]->Build(hits, file.size());
+      });
+    }
+    for (std::thread& asker : askers) asker.join();
+    for (int t = 0; t < kAskers; ++t) {
+      EXPECT_EQ(plans[t], plans[0]);
+      ExpectSameFindings(findings[t], want);
+    }
+  }
 }
 
 }  // namespace
