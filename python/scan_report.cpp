@@ -111,13 +111,13 @@ void ReportFormat(const AddressMap& map, ScanReport& report) {
   }
 }
 
-ScanReport BuildReport(const OrderedStore& ordered, const FindingsPlan& plan, const ScanHits& hits, const AddressMap& map,
+ScanReport BuildReport(const OrderedStore& ordered, PlanAhead& plan, const ScanHits& hits, const AddressMap& map,
                        const SectionMap& peMap, std::uint64_t size, ScanOutcome outcome, bool withHits) {
   ScanReport report;
   report.size = size;
   report.end = outcome == ScanOutcome::Complete ? ScanEnd::Complete : ScanEnd::OutOfMemory;
   ReportFormat(map, report);
-  const std::vector<GroupFinding> findings = plan.Build(hits, size);
+  const std::vector<GroupFinding> findings = plan.Get().Build(hits, size);
   ReportGroups(ordered, findings, map, report);
   if (withHits) ReportHits(ordered, hits, peMap, map, report);
   return report;
@@ -125,8 +125,7 @@ ScanReport BuildReport(const OrderedStore& ordered, const FindingsPlan& plan, co
 
 }  // namespace
 
-ScanReport ScanView(const OrderedStore& ordered, const FindingsPlan& plan, std::span<const std::uint8_t> view,
-                    bool withHits) {
+ScanReport ScanView(const OrderedStore& ordered, PlanAhead& plan, std::span<const std::uint8_t> view, bool withHits) {
   SectionMap map;
   map.BuildSectionMap(view);
   ScanHits hits;
@@ -135,8 +134,7 @@ ScanReport ScanView(const OrderedStore& ordered, const FindingsPlan& plan, std::
   return BuildReport(ordered, plan, hits, BuildAddressMap(view), map, view.size(), outcome, withHits);
 }
 
-FileScan ScanFile(const OrderedStore& ordered, const FindingsPlan& plan, const char* path, bool withHits,
-                  ScanReport& report) {
+FileScan ScanFile(const OrderedStore& ordered, PlanAhead& plan, const char* path, bool withHits, ScanReport& report) {
   ScanSession session;
   const ScanStart begun = session.Begin(path);
   if (begun == ScanStart::TooShort) return FileScan::TooShort;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "scan/findings_orders.h"
-#include "scan/store_findings.h"
+#include "scan/plan_ahead.h"
 
 namespace vantorel::python {
 
@@ -98,13 +98,12 @@ enum class FileScan {
 };
 
 // Scans `view` (at least 4 bytes) against `ordered` (not changed meanwhile), judging
-// the hits by `plan`, made from `ordered`. Throws std::bad_alloc when the report itself
-// cannot be built.
-ScanReport ScanView(const OrderedStore& ordered, const FindingsPlan& plan, std::span<const std::uint8_t> view,
-                    bool withHits);
+// the hits by `plan`, made from `ordered` (asked for once the scan is done, so that one
+// being made alongside has the scan's time). Throws std::bad_alloc when the report
+// itself cannot be built.
+ScanReport ScanView(const OrderedStore& ordered, PlanAhead& plan, std::span<const std::uint8_t> view, bool withHits);
 
 // Maps the file at `path` read-only, scans it as ScanView does and unmaps it.
-FileScan ScanFile(const OrderedStore& ordered, const FindingsPlan& plan, const char* path, bool withHits,
-                  ScanReport& report);
+FileScan ScanFile(const OrderedStore& ordered, PlanAhead& plan, const char* path, bool withHits, ScanReport& report);
 
 }  // namespace vantorel::python

@@ -129,7 +129,7 @@ const SharedStore::Prepared& SharedStore::Ordered(ByteOrders orders) const {
   if (!slot) {
     auto built = std::make_unique<Prepared>();
     if (!built->ordered.Build(store_, orders)) throw std::bad_alloc();
-    built->plan = std::make_unique<FindingsPlan>(built->ordered);
+    built->plan = std::make_unique<PlanAhead>(built->ordered, PlanStart::Now);
     slot = std::move(built);
   }
   return *slot;

@@ -17,7 +17,7 @@
 
 #include "python/scan_report.h"
 #include "scan/findings_orders.h"
-#include "scan/store_findings.h"
+#include "scan/plan_ahead.h"
 #include "store/constant_store.h"
 
 namespace vantorel::python {
@@ -70,11 +70,12 @@ class SharedStore {
 
  private:
   // The store read in `orders` and the plan its findings are judged by, made on first
-  // use and kept until the database changes: a scan of a small file would otherwise
-  // spend most of its time making the plan again.
+  // use (the plan on a thread of its own, while the first scan runs) and kept until the
+  // database changes: a scan of a small file would otherwise spend most of its time
+  // making the plan again.
   struct Prepared {
     OrderedStore ordered;
-    std::unique_ptr<FindingsPlan> plan;
+    std::unique_ptr<PlanAhead> plan;  // after `ordered`, which its thread reads: goes first
   };
   // Called with lock_ held (shared or alone).
   const Prepared& Ordered(ByteOrders orders) const;
